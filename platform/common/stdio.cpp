@@ -1,0 +1,312 @@
+// Buffered streams over the backend's raw handles, in the platform's text mode.
+#include "platform/common/format.h"
+#include "platform/common/raw.h"
+
+namespace sys {
+
+enum class Dir : uint8_t { none, read, write };
+
+struct File {
+    int handle;
+    Dir dir;
+    bool text;         // CR LF on write and Ctrl-Z as the end, where the platform has a text mode
+    bool at_end;
+    bool failed;
+    bool per_line;     // flush at every line end
+    int pushed;        // ungetc's character, or eof
+    int pos, len;      // read position and fill of buf
+    int cap;           // buffer size; 0 writes straight through
+    char* buf;
+    File* next;        // the chain of open streams, for flush_all
+};
+
+namespace {
+
+constexpr int file_buffer = 1024;
+constexpr char ctrl_z = 0x1A;
+
+char out_buf[128];
+char in_buf[1];   // one byte at a time, so that key reads and line reads interleave
+
+File std_in{0, Dir::read, true, false, false, false, eof, 0, 0, 1, in_buf, nullptr};
+File std_out{1, Dir::write, true, false, false, true, eof, 0, 0, sizeof out_buf, out_buf, nullptr};
+File std_err{2, Dir::write, true, false, false, false, eof, 0, 0, 0, nullptr, nullptr};
+
+File* opened = nullptr;
+
+bool drain(File* f)
+{
+    int done = 0;
+    while (done < f->len) {
+        int n = raw::write(f->handle, f->buf + done, f->len - done);
+        if (n <= 0) {
+            f->failed = true;
+            f->len = 0;
+            return false;
+        }
+        done += n;
+    }
+    f->len = 0;
+    return true;
+}
+
+bool put_raw(File* f, const char* s, int n)
+{
+    if (f->cap == 0) {
+        int n0 = raw::write(f->handle, s, n);
+        if (n0 != n)
+            f->failed = true;
+        return n0 == n;
+    }
+    while (n > 0) {
+        if (f->len == f->cap && !drain(f))
+            return false;
+        int k = f->cap - f->len;
+        if (k > n)
+            k = n;
+        memcpy(f->buf + f->len, s, static_cast<size_t>(k));
+        f->len += k;
+        s += k;
+        n -= k;
+    }
+    return true;
+}
+
+// Writes `n` bytes, turning each "\n" into the platform's line end.
+bool put(File* f, const char* s, int n)
+{
+    if (f->dir != Dir::write)
+        return false;
+    bool crlf = f->text && raw::crlf;
+    bool line = false;
+    while (n > 0) {
+        const char* nl = static_cast<const char*>(memchr(s, '\n', static_cast<size_t>(n)));
+        int run = nl ? static_cast<int>(nl - s) : n;
+        if (!put_raw(f, s, run))
+            return false;
+        if (!nl)
+            break;
+        if (!put_raw(f, crlf ? "\r\n" : "\n", crlf ? 2 : 1))
+            return false;
+        line = true;
+        s = nl + 1;
+        n -= run + 1;
+    }
+    if (line && f->per_line)
+        return drain(f);
+    return true;
+}
+
+bool refill(File* f)
+{
+    if (f == &std_in)
+        fflush(&std_out);
+    if (f->at_end || f->failed)
+        return false;
+    int n = raw::read(f->handle, f->buf, f->cap);
+    if (n <= 0) {
+        f->at_end = true;
+        if (n < 0)
+            f->failed = true;
+        return false;
+    }
+    f->pos = 0;
+    f->len = n;
+    return true;
+}
+
+void sink_to_file(const char* s, int n, void* ctx)
+{
+    put(static_cast<File*>(ctx), s, n);
+}
+
+}  // namespace
+
+File* const in = &std_in;
+File* const out = &std_out;
+File* const err = &std_err;
+
+File* fopen(const char* name, const char* mode)
+{
+    raw::Open how;
+    switch (mode[0]) {
+    case 'r':
+        how = raw::Open::read;
+        break;
+    case 'w':
+        how = raw::Open::write;
+        break;
+    case 'a':
+        how = raw::Open::append;
+        break;
+    default:
+        return nullptr;
+    }
+    File* f = static_cast<File*>(malloc(sizeof(File) + file_buffer));
+    if (!f)
+        return nullptr;
+    int h = raw::open(name, how);
+    if (h < 0) {
+        free(f);
+        return nullptr;
+    }
+    *f = File{h, how == raw::Open::read ? Dir::read : Dir::write, strchr(mode, 'b') == nullptr,
+              false, false, false, eof, 0, 0, file_buffer, reinterpret_cast<char*>(f + 1), opened};
+    opened = f;
+    return f;
+}
+
+int fflush(File* f)
+{
+    if (!f || f->dir != Dir::write || f->cap == 0)
+        return 0;
+    return drain(f) ? 0 : eof;
+}
+
+int fclose(File* f)
+{
+    if (!f)
+        return eof;
+    int r = fflush(f);
+    if (f->failed)
+        r = eof;
+    if (raw::close(f->handle) != 0)
+        r = eof;
+    for (File** p = &opened; *p; p = &(*p)->next) {
+        if (*p == f) {
+            *p = f->next;
+            break;
+        }
+    }
+    if (f != &std_in && f != &std_out && f != &std_err)
+        free(f);
+    return r;
+}
+
+void flush_all()
+{
+    fflush(&std_out);
+    for (File* f = opened; f; f = f->next)
+        fflush(f);
+}
+
+void reset_std_streams()
+{
+    File* std[] = {&std_in, &std_out, &std_err};
+    for (File* f : std) {
+        f->at_end = f->failed = false;
+        f->pushed = eof;
+        f->pos = f->len = 0;
+    }
+}
+
+int fgetc(File* f)
+{
+    if (!f || f->dir != Dir::read)
+        return eof;
+    if (f->pushed != eof) {
+        int c = f->pushed;
+        f->pushed = eof;
+        return c;
+    }
+    if (f->pos >= f->len && !refill(f))
+        return eof;
+    unsigned char c = static_cast<unsigned char>(f->buf[f->pos++]);
+    if (c == ctrl_z && f->text && raw::crlf) {
+        f->at_end = true;
+        f->pos = f->len;
+        return eof;
+    }
+    return c;
+}
+
+int ungetc(int c, File* f)
+{
+    if (!f || c == eof || f->pushed != eof)
+        return eof;
+    f->pushed = static_cast<unsigned char>(c);
+    f->at_end = false;
+    return f->pushed;
+}
+
+char* fgets(char* s, int size, File* f)
+{
+    int i = 0;
+    while (i < size - 1) {
+        int c = fgetc(f);
+        if (c == eof)
+            break;
+        s[i++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (size > 0)
+        s[i] = 0;
+    return i ? s : nullptr;
+}
+
+int fputc(int c, File* f)
+{
+    char ch = static_cast<char>(c);
+    return f && put(f, &ch, 1) ? static_cast<unsigned char>(ch) : eof;
+}
+
+int fputs(const char* s, File* f)
+{
+    return f && put(f, s, static_cast<int>(strlen(s))) ? 0 : eof;
+}
+
+int fwrite(const void* p, int n, File* f)
+{
+    return f && put(f, static_cast<const char*>(p), n) ? n : 0;
+}
+
+int vfprintf(File* f, const char* fmt, va_list ap)
+{
+    if (!f)
+        return -1;
+    return format(sink_to_file, f, fmt, ap);
+}
+
+int fprintf(File* f, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vfprintf(f, fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+int printf(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vfprintf(out, fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+int feof(File* f)
+{
+    return f && f->at_end && f->pushed == eof && f->pos >= f->len;
+}
+
+int ferror(File* f)
+{
+    return f && f->failed;
+}
+
+void fpurge(File* f)
+{
+    if (!f || f->dir != Dir::read)
+        return;
+    f->pushed = eof;
+    f->pos = f->len = 0;
+}
+
+void perror(const char* word)
+{
+    fprintf(err, "%s: %s\n", word, raw::last_error_text());
+}
+
+}  // namespace sys

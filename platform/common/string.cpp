@@ -1,0 +1,181 @@
+// String and memory functions shared by every backend.
+#include "platform/sys.h"
+
+namespace sys {
+
+size_t strlen(const char* s)
+{
+    const char* p = s;
+    while (*p)
+        ++p;
+    return static_cast<size_t>(p - s);
+}
+
+char* strcpy(char* d, const char* s)
+{
+    char* r = d;
+    while ((*d++ = *s++) != 0) {
+    }
+    return r;
+}
+
+char* strncpy(char* d, const char* s, size_t n)
+{
+    size_t i = 0;
+    for (; i < n && s[i]; ++i)
+        d[i] = s[i];
+    for (; i < n; ++i)
+        d[i] = 0;
+    return d;
+}
+
+char* strcat(char* d, const char* s)
+{
+    strcpy(d + strlen(d), s);
+    return d;
+}
+
+int strcmp(const char* a, const char* b)
+{
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+    while (*x && *x == *y) {
+        ++x;
+        ++y;
+    }
+    return *x - *y;
+}
+
+int strncmp(const char* a, const char* b, size_t n)
+{
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+    for (; n; --n, ++x, ++y) {
+        if (*x != *y || !*x)
+            return *x - *y;
+    }
+    return 0;
+}
+
+char* strchr(const char* s, int c)
+{
+    for (;; ++s) {
+        if (*s == static_cast<char>(c))
+            return const_cast<char*>(s);
+        if (!*s)
+            return nullptr;
+    }
+}
+
+char* strrchr(const char* s, int c)
+{
+    const char* hit = nullptr;
+    for (;; ++s) {
+        if (*s == static_cast<char>(c))
+            hit = s;
+        if (!*s)
+            return const_cast<char*>(hit);
+    }
+}
+
+char* strstr(const char* hay, const char* needle)
+{
+    size_t n = strlen(needle);
+    for (; *hay; ++hay) {
+        if (strncmp(hay, needle, n) == 0)
+            return const_cast<char*>(hay);
+    }
+    return n ? nullptr : const_cast<char*>(hay);
+}
+
+// Byte loops: the DOS build defines the compiler's own memcpy and memset in
+// terms of these, so they must not become calls to those names again (the DOS
+// build compiles this file with -fno-tree-loop-distribute-patterns).
+void* memcpy(void* d, const void* s, size_t n)
+{
+    unsigned char* x = static_cast<unsigned char*>(d);
+    const unsigned char* y = static_cast<const unsigned char*>(s);
+    while (n--)
+        *x++ = *y++;
+    return d;
+}
+
+void* memmove(void* d, const void* s, size_t n)
+{
+    unsigned char* x = static_cast<unsigned char*>(d);
+    const unsigned char* y = static_cast<const unsigned char*>(s);
+    if (x <= y || x >= y + n)
+        return memcpy(d, s, n);
+    while (n--)
+        x[n] = y[n];
+    return d;
+}
+
+void* memset(void* d, int c, size_t n)
+{
+    unsigned char* x = static_cast<unsigned char*>(d);
+    while (n--)
+        *x++ = static_cast<unsigned char>(c);
+    return d;
+}
+
+void* memchr(const void* s, int c, size_t n)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(s);
+    for (; n; --n, ++p) {
+        if (*p == static_cast<unsigned char>(c))
+            return const_cast<unsigned char*>(p);
+    }
+    return nullptr;
+}
+
+int memcmp(const void* a, const void* b, size_t n)
+{
+    const unsigned char* x = static_cast<const unsigned char*>(a);
+    const unsigned char* y = static_cast<const unsigned char*>(b);
+    for (; n; --n, ++x, ++y) {
+        if (*x != *y)
+            return *x - *y;
+    }
+    return 0;
+}
+
+long strtol(const char* s, char** end, int base)
+{
+    const char* p = s;
+    while (isspace(*p))
+        ++p;
+    bool neg = false;
+    if (*p == '+' || *p == '-')
+        neg = *p++ == '-';
+    if ((base == 0 || base == 16) && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        p += 2;
+        base = 16;
+    } else if (base == 0) {
+        base = *p == '0' ? 8 : 10;
+    }
+    unsigned long v = 0;
+    const char* digits = p;
+    for (;; ++p) {
+        int d;
+        if (isdigit(*p))
+            d = *p - '0';
+        else if (isalpha(*p))
+            d = tolower(*p) - 'a' + 10;
+        else
+            break;
+        if (d >= base)
+            break;
+        v = v * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
+    }
+    if (end)
+        *end = const_cast<char*>(p == digits ? s : p);
+    return neg ? -static_cast<long>(v) : static_cast<long>(v);
+}
+
+int atoi(const char* s)
+{
+    return static_cast<int>(strtol(s, nullptr, 10));
+}
+
+}  // namespace sys

@@ -1,0 +1,69 @@
+// Test control of the in-memory platform: drives with directory trees and
+// files, the environment, the standard streams, allocation failures, the
+// console's keys and screen. Host only.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace fake {
+
+// Back to one empty drive C:, current, at its root; no environment, empty
+// streams, no keys, a blank screen, no failures armed.
+void reset();
+
+// ---------------------------------------------------------- file system
+// Paths are DOS paths: an optional drive prefix, '\' or '/' as separator,
+// relative to the drive's current directory unless rooted. Names are stored
+// in upper case, as DOS stores them, and compared without regard to case.
+// Directories list their entries in the order they were made.
+
+void add_drive(char letter);                 // an empty drive
+void readonly_drive(char letter);            // nothing on it can be written
+bool make_dirs(const char* path);            // with every missing parent
+bool put_file(const char* path, const std::string& content);
+bool exists(const char* path);
+bool is_dir(const char* path);
+// The content of a file; `found` tells whether it exists.
+std::string file(const char* path, bool* found = nullptr);
+void set_attrib(const char* path, uint8_t attrib);
+void set_mtime(const char* path, int32_t mtime);
+// The status query of this entry fails from now on.
+void fail_stat(const char* path);
+// Changing into this directory fails from now on.
+void fail_chdir(const char* path);
+// The current directory of the current drive, as DOS reports it: "C:\A\B".
+std::string cwd();
+int disk();                                  // 0 for A:
+// Every path below `root` ("C:\"), one a line, depth first, in listing order,
+// directories with a trailing '\'.
+std::string tree(const char* root);
+
+// ---------------------------------------------------------- environment
+void set_env(const char* name, const char* value);   // null value unsets
+
+// ------------------------------------------------------ standard streams
+void set_stdin(const std::string& text);
+std::string out();                           // what was written to stdout
+std::string err();                           // ... and to stderr
+void clear_output();
+
+// ----------------------------------------------------------------- heap
+// The allocation after `n` more successful ones fails; -1 disarms.
+void fail_alloc_after(long n);
+
+// -------------------------------------------------------------- console
+// Keys that getch returns in turn; when they run out getch returns -1.
+void set_keys(const std::vector<int>& keys);
+// The 80x25 screen, 1-based absolute coordinates.
+char screen_char(int x, int y);
+uint8_t screen_attr(int x, int y);
+std::string screen_row(int y);               // the row's 80 characters
+void fill_screen(char c, uint8_t attr);
+void set_cursor(int x, int y);
+int cursor_x();
+int cursor_y();
+
+}  // namespace fake

@@ -1,0 +1,583 @@
+// The fake platform's drives, directories, files and raw handles, in memory,
+// behaving as DOS does: upper-case names, "." and ".." listed first in every
+// directory but a root, read-only files that cannot be written or deleted.
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/common/raw.h"
+#include "platform/fake/fake.h"
+#include "platform/fake/parts.h"
+
+namespace fake {
+
+extern std::string stdin_text;
+extern size_t stdin_pos;
+extern std::string stdout_text;
+extern std::string stderr_text;
+
+namespace {
+
+struct Node {
+    std::string name;
+    bool dir = false;
+    uint8_t attrib = 0;
+    int32_t mtime = 1000000000;
+    bool stat_fails = false;
+    bool chdir_fails = false;
+    std::string data;
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> kids;
+};
+
+struct Drive {
+    std::unique_ptr<Node> root;
+    Node* cwd;
+    bool readonly = false;
+};
+
+struct Handle {
+    Node* node;
+    size_t pos;
+    bool write;
+};
+
+std::map<int, Drive> drives;   // by drive number, 0 for A:
+int current = 2;
+std::map<int, Handle> handles;
+int next_handle = 5;
+const char* error_text = "No error";
+
+constexpr int no_more_files = 18;
+constexpr int path_not_found = 3;
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(sys::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+Node* child(Node* dir, const std::string& name)
+{
+    std::string u = upper(name);
+    for (auto& k : dir->kids) {
+        if (k->name == u)
+            return k.get();
+    }
+    return nullptr;
+}
+
+// A path split into its drive, whether it is rooted, and its elements.
+struct Parsed {
+    int drive;
+    bool rooted;
+    std::vector<std::string> parts;
+};
+
+bool parse(const char* path, Parsed* p)
+{
+    p->drive = current;
+    p->rooted = false;
+    p->parts.clear();
+    const char* s = path;
+    if (sys::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
+        p->drive = sys::toupper(static_cast<unsigned char>(s[0])) - 'A';
+        s += 2;
+    }
+    if (!drives.count(p->drive))
+        return false;
+    if (*s == '/' || *s == '\\') {
+        p->rooted = true;
+        ++s;
+    }
+    std::string part;
+    for (;; ++s) {
+        if (*s == '/' || *s == '\\' || *s == 0) {
+            if (!part.empty())
+                p->parts.push_back(part);
+            part.clear();
+            if (!*s)
+                break;
+        } else {
+            part += *s;
+        }
+    }
+    return true;
+}
+
+// The node a path names; with `leaf` set, the directory that would hold its
+// last element instead, and the element's name in `leaf`.
+Node* resolve(const char* path, std::string* leaf = nullptr)
+{
+    Parsed p;
+    if (!parse(path, &p))
+        return nullptr;
+    Drive& d = drives[p.drive];
+    Node* n = p.rooted ? d.root.get() : d.cwd;
+    size_t last = p.parts.size();
+    if (leaf) {
+        if (p.parts.empty())
+            return nullptr;
+        *leaf = upper(p.parts.back());
+        --last;
+    }
+    for (size_t i = 0; i < last; ++i) {
+        const std::string& e = p.parts[i];
+        if (!n->dir)
+            return nullptr;
+        if (e == ".")
+            continue;
+        if (e == "..") {
+            if (!n->parent)
+                return nullptr;
+            n = n->parent;
+            continue;
+        }
+        n = child(n, e);
+        if (!n)
+            return nullptr;
+    }
+    if (leaf && (!n->dir || *leaf == "." || *leaf == ".."))
+        return nullptr;
+    return n;
+}
+
+int drive_of(const char* path)
+{
+    Parsed p;
+    return parse(path, &p) ? p.drive : -1;
+}
+
+bool writable(const char* path)
+{
+    int d = drive_of(path);
+    return d >= 0 && !drives[d].readonly;
+}
+
+Node* add(Node* dir, const std::string& name, bool is_dir)
+{
+    auto n = std::make_unique<Node>();
+    n->name = upper(name);
+    n->dir = is_dir;
+    if (is_dir)
+        n->attrib = sys::attr_directory;
+    n->parent = dir;
+    dir->kids.push_back(std::move(n));
+    return dir->kids.back().get();
+}
+
+std::string full_path(const Node* n, int drive)
+{
+    std::string s;
+    for (; n->parent; n = n->parent)
+        s = "\\" + n->name + s;
+    return std::string(1, static_cast<char>('A' + drive)) + ":" + (s.empty() ? "\\" : s);
+}
+
+int drive_holding(const Node* n)
+{
+    while (n->parent)
+        n = n->parent;
+    for (auto& d : drives) {
+        if (d.second.root.get() == n)
+            return d.first;
+    }
+    return -1;
+}
+
+void list(const Node* n, const std::string& prefix, std::string* out)
+{
+    for (auto& k : n->kids) {
+        std::string p = prefix + k->name;
+        *out += p + (k->dir ? "\\\n" : "\n");
+        if (k->dir)
+            list(k.get(), p + "\\", out);
+    }
+}
+
+struct Search {
+    Node* dir;
+    int index;       // -2 ".", -1 "..", then the entries
+    uint8_t attrib;
+};
+static_assert(sizeof(Search) <= sizeof(sys::FindRecord::reserved), "search state fits the find record");
+
+}  // namespace
+
+void reset_files()
+{
+    drives.clear();
+    handles.clear();
+    next_handle = 5;
+    current = 2;
+    add_drive('C');
+}
+
+void add_drive(char letter)
+{
+    int n = sys::toupper(letter) - 'A';
+    Drive d;
+    d.root = std::make_unique<Node>();
+    d.root->dir = true;
+    d.root->attrib = sys::attr_directory;
+    d.cwd = d.root.get();
+    drives[n] = std::move(d);
+}
+
+void readonly_drive(char letter)
+{
+    drives[sys::toupper(letter) - 'A'].readonly = true;
+}
+
+bool make_dirs(const char* path)
+{
+    Parsed p;
+    if (!parse(path, &p))
+        return false;
+    Drive& d = drives[p.drive];
+    Node* n = p.rooted ? d.root.get() : d.cwd;
+    for (const std::string& e : p.parts) {
+        Node* c = child(n, e);
+        if (c && !c->dir)
+            return false;
+        n = c ? c : add(n, e, true);
+    }
+    return true;
+}
+
+bool put_file(const char* path, const std::string& content)
+{
+    std::string leaf;
+    Node* dir = resolve(path, &leaf);
+    if (!dir)
+        return false;
+    Node* f = child(dir, leaf);
+    if (f && f->dir)
+        return false;
+    if (!f)
+        f = add(dir, leaf, false);
+    f->data = content;
+    return true;
+}
+
+bool exists(const char* path)
+{
+    return resolve(path) != nullptr;
+}
+
+bool is_dir(const char* path)
+{
+    Node* n = resolve(path);
+    return n && n->dir;
+}
+
+std::string file(const char* path, bool* found)
+{
+    Node* n = resolve(path);
+    bool ok = n && !n->dir;
+    if (found)
+        *found = ok;
+    return ok ? n->data : std::string();
+}
+
+void set_attrib(const char* path, uint8_t attrib)
+{
+    if (Node* n = resolve(path))
+        n->attrib = static_cast<uint8_t>(attrib | (n->dir ? sys::attr_directory : 0));
+}
+
+void set_mtime(const char* path, int32_t mtime)
+{
+    if (Node* n = resolve(path))
+        n->mtime = mtime;
+}
+
+void fail_stat(const char* path)
+{
+    if (Node* n = resolve(path))
+        n->stat_fails = true;
+}
+
+void fail_chdir(const char* path)
+{
+    if (Node* n = resolve(path))
+        n->chdir_fails = true;
+}
+
+std::string cwd()
+{
+    return full_path(drives[current].cwd, current);
+}
+
+int disk()
+{
+    return current;
+}
+
+std::string tree(const char* root)
+{
+    std::string out;
+    Node* n = resolve(root);
+    if (n) {
+        std::string prefix = full_path(n, drive_holding(n));
+        if (prefix.back() != '\\')
+            prefix += '\\';
+        list(n, prefix, &out);
+    }
+    return out;
+}
+
+}  // namespace fake
+
+namespace sys {
+
+using fake::Node;
+
+namespace raw {
+
+const bool crlf = true;
+
+int open(const char* name, Open how)
+{
+    std::string leaf;
+    Node* dir = fake::resolve(name, &leaf);
+    Node* f = dir ? fake::child(dir, leaf) : nullptr;
+    if (how == Open::read) {
+        if (!f || f->dir) {
+            fake::error_text = "No such file or directory";
+            return -1;
+        }
+    } else {
+        if (!dir || (f && (f->dir || (f->attrib & attr_readonly))) || !fake::writable(name)) {
+            fake::error_text = "Permission denied";
+            return -1;
+        }
+        if (!f)
+            f = fake::add(dir, leaf, false);
+        if (how == Open::write)
+            f->data.clear();
+    }
+    int h = fake::next_handle++;
+    fake::handles[h] = fake::Handle{f, how == Open::append ? f->data.size() : 0, how != Open::read};
+    return h;
+}
+
+int read(int h, void* buf, int n)
+{
+    if (h == 0) {
+        size_t left = fake::stdin_text.size() - fake::stdin_pos;
+        size_t k = left < static_cast<size_t>(n) ? left : static_cast<size_t>(n);
+        ::memcpy(buf, fake::stdin_text.data() + fake::stdin_pos, k);
+        fake::stdin_pos += k;
+        return static_cast<int>(k);
+    }
+    auto it = fake::handles.find(h);
+    if (it == fake::handles.end() || it->second.write)
+        return -1;
+    fake::Handle& hd = it->second;
+    size_t left = hd.node->data.size() - hd.pos;
+    size_t k = left < static_cast<size_t>(n) ? left : static_cast<size_t>(n);
+    ::memcpy(buf, hd.node->data.data() + hd.pos, k);
+    hd.pos += k;
+    return static_cast<int>(k);
+}
+
+int write(int h, const void* buf, int n)
+{
+    const char* p = static_cast<const char*>(buf);
+    if (h == 1 || h == 2) {
+        (h == 1 ? fake::stdout_text : fake::stderr_text).append(p, static_cast<size_t>(n));
+        return n;
+    }
+    auto it = fake::handles.find(h);
+    if (it == fake::handles.end() || !it->second.write)
+        return -1;
+    fake::Handle& hd = it->second;
+    hd.node->data.replace(hd.pos, static_cast<size_t>(n), p, static_cast<size_t>(n));
+    hd.pos += static_cast<size_t>(n);
+    return n;
+}
+
+int close(int h)
+{
+    return fake::handles.erase(h) ? 0 : -1;
+}
+
+const char* last_error_text()
+{
+    return fake::error_text;
+}
+
+}  // namespace raw
+
+int getdisk()
+{
+    return fake::current;
+}
+
+void setdisk(int drive)
+{
+    if (fake::drives.count(drive))
+        fake::current = drive;
+}
+
+int chdir(const char* path)
+{
+    Node* n = fake::resolve(path);
+    if (!n || !n->dir || n->chdir_fails) {
+        fake::error_text = "No such file or directory";
+        return -1;
+    }
+    fake::drives[fake::drive_holding(n)].cwd = n;
+    return 0;
+}
+
+bool getcwd(char* buf, int size)
+{
+    std::string s = fake::cwd();
+    if (static_cast<int>(s.size()) >= size) {
+        if (size > 0)
+            buf[0] = 0;
+        return false;
+    }
+    ::strcpy(buf, s.c_str());
+    return true;
+}
+
+int mkdir(const char* path)
+{
+    std::string leaf;
+    Node* dir = fake::resolve(path, &leaf);
+    if (!dir || fake::child(dir, leaf) || !fake::writable(path)) {
+        fake::error_text = "Permission denied";
+        return -1;
+    }
+    fake::add(dir, leaf, true);
+    return 0;
+}
+
+namespace {
+
+int remove_node(const char* path, bool want_dir)
+{
+    Node* n = fake::resolve(path);
+    bool is_cwd = false;
+    for (auto& d : fake::drives)
+        is_cwd = is_cwd || d.second.cwd == n;
+    if (!n || !n->parent || n->dir != want_dir || (n->attrib & attr_readonly) || !fake::writable(path) ||
+        (want_dir && (!n->kids.empty() || is_cwd))) {
+        fake::error_text = "Permission denied";
+        return -1;
+    }
+    for (auto& h : fake::handles) {
+        if (h.second.node == n)
+            return -1;
+    }
+    auto& kids = n->parent->kids;
+    for (auto it = kids.begin(); it != kids.end(); ++it) {
+        if (it->get() == n) {
+            kids.erase(it);
+            break;
+        }
+    }
+    return 0;
+}
+
+void fill(FindRecord* rec, const Node* n, const char* name)
+{
+    rec->attrib = n->attrib;
+    rec->time = 0;
+    rec->date = 0;
+    rec->size = static_cast<uint32_t>(n->data.size());
+    ::strncpy(rec->name, name, sizeof rec->name - 1);
+    rec->name[sizeof rec->name - 1] = 0;
+}
+
+}  // namespace
+
+int rmdir(const char* path)
+{
+    return remove_node(path, true);
+}
+
+int unlink(const char* path)
+{
+    return remove_node(path, false);
+}
+
+bool diropens(const char* path)
+{
+    Node* n = fake::resolve(path);
+    return n && n->dir;
+}
+
+// Lists "*.*" of a directory; a pattern naming an entry finds that entry.
+int findfirst(const char* pattern, FindRecord* rec, int attrib)
+{
+    ::memset(rec, 0, sizeof *rec);
+    std::string leaf;
+    Node* dir = fake::resolve(pattern, &leaf);
+    if (!dir)
+        return fake::path_not_found;
+    fake::Search s{dir, dir->parent ? -2 : 0, static_cast<uint8_t>(attrib)};
+    if (leaf != "*.*" && leaf != "*") {
+        Node* n = fake::child(dir, leaf);
+        if (!n || (n->attrib & ~s.attrib & (attr_hidden | attr_system | attr_directory)))
+            return fake::no_more_files;
+        fill(rec, n, n->name.c_str());
+        s.dir = nullptr;
+        ::memcpy(rec->reserved, &s, sizeof s);
+        return 0;
+    }
+    ::memcpy(rec->reserved, &s, sizeof s);
+    return findnext(rec);
+}
+
+int findnext(FindRecord* rec)
+{
+    fake::Search s;
+    ::memcpy(&s, rec->reserved, sizeof s);
+    if (!s.dir)
+        return fake::no_more_files;
+    int r = fake::no_more_files;
+    while (true) {
+        int i = s.index++;
+        if (i == -2 || i == -1) {
+            fill(rec, s.dir, i == -2 ? "." : "..");
+            rec->attrib = attr_directory;
+            r = 0;
+            break;
+        }
+        if (i >= static_cast<int>(s.dir->kids.size()))
+            break;
+        const Node* n = s.dir->kids[static_cast<size_t>(i)].get();
+        if (n->attrib & ~s.attrib & (attr_hidden | attr_system | attr_directory | attr_volume))
+            continue;
+        fill(rec, n, n->name.c_str());
+        r = 0;
+        break;
+    }
+    ::memcpy(rec->reserved, &s, sizeof s);
+    return r;
+}
+
+int stat(const char* path, Stat* st)
+{
+    Node* n = fake::resolve(path);
+    if (!n || n->stat_fails)
+        return -1;
+    uint16_t mode = n->dir ? mode_dir | mode_exec : mode_file;
+    mode |= mode_read;
+    if (!(n->attrib & attr_readonly))
+        mode |= mode_write;
+    st->mode = mode;
+    st->mtime = n->mtime;
+    st->size = static_cast<int32_t>(n->data.size());
+    return 0;
+}
+
+}  // namespace sys

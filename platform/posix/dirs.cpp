@@ -1,0 +1,193 @@
+// Drives and directories of the host programs: one drive, C:, holding the
+// Unix file system. Symbolic links are reported as what they are, never as
+// the directories they point to, so that a walk of the tree cannot loop.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/sys.h"
+
+namespace sys {
+
+namespace {
+
+constexpr int drive_c = 2;
+constexpr int no_more_files = 18;
+constexpr int path_not_found = 3;
+
+struct Search {
+    DIR* dir;
+    uint8_t attrib;
+    bool one;                 // a plain name: stop after its entry
+};
+static_assert(sizeof(Search) <= sizeof(FindRecord::reserved), "search state fits the find record");
+
+// DOS date and time words of a Unix time, in local time.
+void dos_stamp(time_t t, uint16_t* time, uint16_t* date)
+{
+    struct tm tm;
+    localtime_r(&t, &tm);
+    *time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    int year = tm.tm_year + 1900 - 1980;
+    if (year < 0)
+        year = 0;
+    *date = static_cast<uint16_t>((year << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+}
+
+int next_entry(FindRecord* rec)
+{
+    Search s;
+    memcpy(&s, rec->reserved, sizeof s);
+    if (!s.dir)
+        return no_more_files;
+    while (dirent* e = readdir(s.dir)) {
+        struct stat st;
+        if (fstatat(dirfd(s.dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        uint8_t attr = 0;
+        if (S_ISDIR(st.st_mode))
+            attr |= attr_directory;
+        if (e->d_name[0] == '.' && strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+            attr |= attr_hidden;
+        if (!(st.st_mode & S_IWUSR))
+            attr |= attr_readonly;
+        // As DOS does: hidden, system and directory entries only when asked for.
+        if (attr & ~s.attrib & (attr_hidden | attr_system | attr_directory))
+            continue;
+        if (strlen(e->d_name) >= sizeof rec->name)
+            continue;
+        rec->attrib = attr;
+        uint16_t time, date;
+        dos_stamp(st.st_mtime, &time, &date);
+        rec->time = time;
+        rec->date = date;
+        rec->size = static_cast<uint32_t>(st.st_size);
+        strcpy(rec->name, e->d_name);
+        return 0;
+    }
+    closedir(s.dir);
+    s.dir = nullptr;
+    memcpy(rec->reserved, &s, sizeof s);
+    return no_more_files;
+}
+
+}  // namespace
+
+int getdisk()
+{
+    return drive_c;
+}
+
+void setdisk(int)
+{
+}
+
+int chdir(const char* path)
+{
+    return ::chdir(path) == 0 ? 0 : -1;
+}
+
+bool getcwd(char* buf, int size)
+{
+    if (size > 0 && ::getcwd(buf, static_cast<size_t>(size)))
+        return true;
+    if (size > 0)
+        buf[0] = 0;
+    return false;
+}
+
+int mkdir(const char* path)
+{
+    return ::mkdir(path, 0777) == 0 ? 0 : -1;
+}
+
+int rmdir(const char* path)
+{
+    return ::rmdir(path) == 0 ? 0 : -1;
+}
+
+int unlink(const char* path)
+{
+    struct stat st;
+    if (lstat(path, &st) == 0 && !(st.st_mode & S_IWUSR)) {
+        errno = EACCES;   // a read-only file cannot be deleted, as on DOS
+        return -1;
+    }
+    return ::unlink(path) == 0 ? 0 : -1;
+}
+
+bool diropens(const char* path)
+{
+    DIR* d = opendir(path);
+    if (!d)
+        return false;
+    closedir(d);
+    return true;
+}
+
+// The patterns "*.*" and "*" list a directory; any other pattern finds its
+// first matching entry only.
+int findfirst(const char* pattern, FindRecord* rec, int attrib)
+{
+    char dir[4096];
+    const char* slash = strrchr(pattern, '/');
+    const char* name = slash ? slash + 1 : pattern;
+    size_t dlen = slash ? static_cast<size_t>(slash - pattern) : 0;
+    if (dlen >= sizeof dir)
+        return path_not_found;
+    if (slash) {
+        memcpy(dir, pattern, dlen);
+        dir[dlen ? dlen : 1] = 0;
+        if (!dlen)
+            dir[0] = '/';
+    } else {
+        strcpy(dir, ".");
+    }
+    memset(rec, 0, sizeof *rec);
+    Search s{opendir(dir), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0};
+    if (!s.dir)
+        return path_not_found;
+    memcpy(rec->reserved, &s, sizeof s);
+    for (;;) {
+        int r = next_entry(rec);
+        if (r != 0 || !s.one || fnmatch(name, rec->name, 0) == 0)
+            return r;
+    }
+}
+
+int findnext(FindRecord* rec)
+{
+    Search s;
+    memcpy(&s, rec->reserved, sizeof s);
+    if (s.one && s.dir) {
+        closedir(s.dir);
+        s.dir = nullptr;
+        memcpy(rec->reserved, &s, sizeof s);
+    }
+    return next_entry(rec);
+}
+
+int stat(const char* path, Stat* st)
+{
+    struct stat s;
+    if (lstat(path, &s) != 0)
+        return -1;
+    uint16_t mode = S_ISDIR(s.st_mode) ? mode_dir : S_ISREG(s.st_mode) ? mode_file : 0;
+    if (s.st_mode & S_IRUSR)
+        mode |= mode_read;
+    if (s.st_mode & S_IWUSR)
+        mode |= mode_write;
+    if (s.st_mode & S_IXUSR)
+        mode |= mode_exec;
+    st->mode = mode;
+    st->mtime = static_cast<int32_t>(s.st_mtime);
+    st->size = static_cast<int32_t>(s.st_size);
+    return 0;
+}
+
+}  // namespace sys

@@ -1,0 +1,49 @@
+// Raw handles of the host programs: POSIX file descriptors.
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "platform/common/raw.h"
+
+namespace sys::raw {
+
+const bool crlf = false;
+
+int open(const char* name, Open how)
+{
+    int flags = how == Open::read ? O_RDONLY
+              : how == Open::write ? O_WRONLY | O_CREAT | O_TRUNC
+                                   : O_WRONLY | O_CREAT | O_APPEND;
+    return ::open(name, flags | O_CLOEXEC, 0666);
+}
+
+int read(int h, void* buf, int n)
+{
+    ssize_t r;
+    do
+        r = ::read(h, buf, static_cast<size_t>(n));
+    while (r < 0 && errno == EINTR);
+    return static_cast<int>(r);
+}
+
+int write(int h, const void* buf, int n)
+{
+    ssize_t r;
+    do
+        r = ::write(h, buf, static_cast<size_t>(n));
+    while (r < 0 && errno == EINTR);
+    return static_cast<int>(r);
+}
+
+int close(int h)
+{
+    return ::close(h) == 0 ? 0 : -1;
+}
+
+const char* last_error_text()
+{
+    return ::strerror(errno);
+}
+
+}  // namespace sys::raw

@@ -1,0 +1,196 @@
+// The system interface of zux and gorvex: the small C library and console
+// library that the programs reach DOS through. One interface, three backends
+// chosen at link time: platform/dos (the real target), platform/posix (the
+// host programs) and platform/fake (in memory, for unit tests). Code outside
+// platform/ includes this header and no system header.
+#pragma once
+
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdint.h>
+
+namespace sys {
+
+// ---------------------------------------------------------------- process
+
+[[noreturn]] void exit(int status);      // flushes the standard streams first
+const char* getenv(const char* name);    // null when not set
+
+// ------------------------------------------------------------------- heap
+
+// A failed allocation returns null and leaves the heap intact.
+void* malloc(size_t n);
+void* realloc(void* p, size_t n);        // realloc(null, n) allocates
+void free(void* p);                      // free(null) does nothing
+
+// ---------------------------------------------------------------- strings
+
+size_t strlen(const char* s);
+char* strcpy(char* d, const char* s);
+char* strncpy(char* d, const char* s, size_t n);
+char* strcat(char* d, const char* s);
+int strcmp(const char* a, const char* b);
+int strncmp(const char* a, const char* b, size_t n);
+char* strchr(const char* s, int c);
+char* strrchr(const char* s, int c);
+char* strstr(const char* hay, const char* needle);
+void* memcpy(void* d, const void* s, size_t n);
+void* memmove(void* d, const void* s, size_t n);
+void* memset(void* d, int c, size_t n);
+int memcmp(const void* a, const void* b, size_t n);
+void* memchr(const void* s, int c, size_t n);
+long strtol(const char* s, char** end, int base);
+int atoi(const char* s);
+
+// ASCII only, whatever the byte value: bytes above 127 are never letters.
+constexpr bool isdigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool isupper(int c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool islower(int c) { return c >= 'a' && c <= 'z'; }
+constexpr bool isalpha(int c) { return isupper(c) || islower(c); }
+constexpr bool isspace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr int tolower(int c) { return isupper(c) ? c + ('a' - 'A') : c; }
+constexpr int toupper(int c) { return islower(c) ? c - ('a' - 'A') : c; }
+
+// ------------------------------------------------------------ formatting
+
+// The printf family understands flags "-0 +", a width and a precision (digits
+// or *), the length modifiers h and l, and the conversions d i u x X o c s p g %.
+int vsnprintf(char* buf, size_t size, const char* fmt, va_list ap);
+int snprintf(char* buf, size_t size, const char* fmt, ...);
+int sprintf(char* buf, const char* fmt, ...);
+
+// ------------------------------------------------------------------ stdio
+
+// Buffered streams in the platform's text mode: on DOS a "\n" written is
+// "\r\n" on disk. Reading returns the bytes as they are (carriage returns
+// included); a read error counts as the end of the file.
+struct File;
+constexpr int eof = -1;
+
+extern File* const in;
+extern File* const out;
+extern File* const err;
+
+File* fopen(const char* name, const char* mode);   // modes "r", "w", "a"
+int fclose(File* f);
+int fgetc(File* f);
+inline int getc(File* f) { return fgetc(f); }
+int ungetc(int c, File* f);                        // one character of push-back
+char* fgets(char* s, int size, File* f);
+int fputc(int c, File* f);
+int fputs(const char* s, File* f);
+int fwrite(const void* p, int n, File* f);         // returns bytes written
+int vfprintf(File* f, const char* fmt, va_list ap);
+int fprintf(File* f, const char* fmt, ...);
+int printf(const char* fmt, ...);
+int fflush(File* f);
+int feof(File* f);
+int ferror(File* f);
+// Discards what is buffered for reading, so that the next read asks the
+// system for new input.
+void fpurge(File* f);
+
+// Writes "word: system error text\n" to err for the last failed call.
+void perror(const char* word);
+
+// --------------------------------------------------- drives and directories
+
+int getdisk();                    // current drive, 0 for A:
+void setdisk(int drive);          // no result: read getdisk() to see if it took
+int chdir(const char* path);      // 0 on success, -1 on failure
+// The current directory of the current drive as a full path with its drive,
+// as DOS reports it ("C:\UTIL"). False, with buf emptied, when it does not fit.
+bool getcwd(char* buf, int size);
+int mkdir(const char* path);      // one level; 0 on success, -1 on failure
+int rmdir(const char* path);      // an empty directory; 0 or -1
+int unlink(const char* path);     // a file; 0 or -1
+// Whether `path` can be opened as a directory (opened and closed at once).
+bool diropens(const char* path);
+
+// DOS attribute bits.
+constexpr uint8_t attr_readonly = 0x01;
+constexpr uint8_t attr_hidden = 0x02;
+constexpr uint8_t attr_system = 0x04;
+constexpr uint8_t attr_volume = 0x08;
+constexpr uint8_t attr_directory = 0x10;
+constexpr uint8_t attr_archive = 0x20;
+
+// The DOS find record (the disk transfer area of function 4Eh/4Fh), 43 bytes
+// on DOS. `reserved` carries the search state between calls. The host
+// backends widen `name` for the longer names of their file systems.
+#ifdef SYS_DOS
+constexpr int find_name_size = 13;
+#else
+constexpr int find_name_size = 256;
+#endif
+struct FindRecord {
+    uint8_t reserved[21];
+    uint8_t attrib;
+    uint16_t time;
+    uint16_t date;
+    uint32_t size;
+    char name[find_name_size];
+} __attribute__((packed));
+
+// 0 when `rec` describes an entry, the system's non-zero error code otherwise
+// (18 when there are no more entries). `attrib` selects, as DOS does, which
+// hidden, system, volume and directory entries are returned besides plain ones.
+int findfirst(const char* pattern, FindRecord* rec, int attrib);
+int findnext(FindRecord* rec);
+
+// File-type bits of the status mode word, and its permission bits.
+constexpr uint16_t mode_type = 0xF000;
+constexpr uint16_t mode_dir = 0x4000;
+constexpr uint16_t mode_file = 0x8000;
+constexpr uint16_t mode_read = 0x0100;
+constexpr uint16_t mode_write = 0x0080;
+constexpr uint16_t mode_exec = 0x0040;
+
+struct Stat {
+    uint16_t mode;
+    int32_t mtime;                // seconds since 1 January 1970
+    int32_t size;
+};
+int stat(const char* path, Stat* st);   // 0 on success, -1 on failure
+
+// ---------------------------------------------------------------- console
+
+// Text-mode console with 1-based coordinates relative to the active window.
+struct text_info {
+    uint8_t winleft, wintop, winright, winbottom;
+    uint8_t attribute, normattr, currmode;
+    uint8_t screenheight, screenwidth;
+    uint8_t curx, cury;
+};
+void gettextinfo(text_info* ti);
+int gettext(int left, int top, int right, int bottom, void* buf);  // 1 on success
+int puttext(int left, int top, int right, int bottom, const void* buf);
+void window(int left, int top, int right, int bottom);
+void clrscr();
+void gotoxy(int x, int y);
+int cprintf(const char* fmt, ...);
+// One key without echo; an extended key gives 0, then its scan code.
+// -1 when the input has ended (a redirected key file ran out).
+int getch();
+
+// ----------------------------------------------------------------- gorvex
+
+void print_dollar(const char* s);   // DOS print string: text up to '$'
+int dos_major_version();
+
+// The two default file control blocks that DOS fills from the command line.
+struct CommandFcb {
+    uint8_t drive;                  // 0 no drive, 1 A:, 2 B:, ...
+    char name[11];                  // 8.3 directory form, blank padded
+};
+const CommandFcb* fcb1();
+const CommandFcb* fcb2();
+uint8_t drive_invalid();            // 0xFF when argument 1 names a missing drive
+
+// Absolute disk read/write of `count` sectors from logical sector `sector`.
+// `old_form` selects the pre-DOS-4 register form, otherwise the packet form.
+// 0 on success; on failure the status word, the BIOS status in its high byte.
+int absread(int drive, uint32_t sector, int count, void* buf, bool old_form);
+int abswrite(int drive, uint32_t sector, int count, const void* buf, bool old_form);
+
+}  // namespace sys

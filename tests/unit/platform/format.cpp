@@ -1,0 +1,48 @@
+// The printf engine against the formats the programs use.
+#include <gtest/gtest.h>
+
+#include "platform/sys.h"
+
+namespace {
+
+TEST(Format, Conversions)
+{
+    char b[64];
+    sys::snprintf(b, sizeof b, "%d|%d|%d", 0, -7, 32767);
+    EXPECT_STREQ(b, "0|-7|32767");
+    sys::snprintf(b, sizeof b, "%2d|%2d|%-3d|%03d", 5, 123, 4, 7);
+    EXPECT_STREQ(b, " 5|123|4  |007");
+    sys::snprintf(b, sizeof b, "%s|%5s|%-5s|%.2s", "ab", "ab", "ab", "abc");
+    EXPECT_STREQ(b, "ab|   ab|ab   |ab");
+    sys::snprintf(b, sizeof b, "%c%c|%%|%u|%x|%X", 'o', 'k', 40000u, 255u, 255u);
+    EXPECT_STREQ(b, "ok|%|40000|ff|FF");
+    sys::snprintf(b, sizeof b, "%ld|%hd", -2147483647L - 1, 70000);
+    EXPECT_STREQ(b, "-2147483648|4464");
+}
+
+TEST(Format, General)
+{
+    char b[64];
+    const struct {
+        double v;
+        const char* want;
+    } table[] = {
+        {0.0, "0"},       {1.0, "1"},           {-2.5, "-2.5"},        {100000.0, "100000"},
+        {1e6, "1e+06"},   {0.0001, "0.0001"},   {0.00001, "1e-05"},    {3.14159265, "3.14159"},
+        {123456789.0, "1.23457e+08"},           {0.5, "0.5"},          {999999.5, "1e+06"},
+    };
+    for (const auto& c : table) {
+        sys::snprintf(b, sizeof b, "%g", c.v);
+        EXPECT_STREQ(b, c.want) << c.v;
+    }
+}
+
+TEST(Format, TruncatesToBuffer)
+{
+    char b[5];
+    int n = sys::snprintf(b, sizeof b, "%s", "abcdefgh");
+    EXPECT_EQ(n, 8);
+    EXPECT_STREQ(b, "abcd");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Streams in text mode over the fake platform's files.
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake.h"
+#include "platform/sys.h"
+
+namespace {
+
+class Stdio : public ::testing::Test {
+protected:
+    void SetUp() override { fake::reset(); }
+};
+
+TEST_F(Stdio, TextModeWritesCrLfAndReadsBytesAsTheyAre)
+{
+    sys::File* f = sys::fopen("C:\\T.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    sys::fprintf(f, "%s\n%s\n", "one", "two");
+    EXPECT_EQ(sys::fclose(f), 0);
+    EXPECT_EQ(fake::file("C:\\T.TXT"), "one\r\ntwo\r\n");
+
+    f = sys::fopen("/t.txt", "a");
+    sys::fputs("three", f);
+    sys::fclose(f);
+    f = sys::fopen("t.txt", "r");
+    std::string got;
+    for (int c; (c = sys::fgetc(f)) != sys::eof;)
+        got += static_cast<char>(c);
+    EXPECT_TRUE(sys::feof(f));
+    sys::fclose(f);
+    EXPECT_EQ(got, "one\r\ntwo\r\nthree");
+}
+
+TEST_F(Stdio, CtrlZEndsATextFile)
+{
+    fake::put_file("C:\\Z.TXT", std::string("ab\x1a" "cd"));
+    sys::File* f = sys::fopen("z.txt", "r");
+    char line[16];
+    ASSERT_NE(sys::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "ab");
+    EXPECT_EQ(sys::fgetc(f), sys::eof);
+    sys::fclose(f);
+}
+
+TEST_F(Stdio, OpenFailures)
+{
+    EXPECT_EQ(sys::fopen("missing.txt", "r"), nullptr);
+    EXPECT_EQ(sys::fopen("C:\\NODIR\\X.TXT", "w"), nullptr);
+    fake::put_file("C:\\RO.TXT", "x");
+    fake::set_attrib("C:\\RO.TXT", sys::attr_readonly);
+    EXPECT_EQ(sys::fopen("C:\\RO.TXT", "a"), nullptr);
+    EXPECT_EQ(fake::file("C:\\RO.TXT"), "x");
+}
+
+TEST_F(Stdio, StandardStreams)
+{
+    fake::set_stdin("42\nrest");
+    char line[8];
+    ASSERT_NE(sys::fgets(line, sizeof line, sys::in), nullptr);
+    EXPECT_STREQ(line, "42\n");
+    sys::printf("out %d\n", 1);
+    sys::fprintf(sys::err, "err\n");
+    EXPECT_EQ(fake::out(), "out 1\r\n");
+    EXPECT_EQ(fake::err(), "err\r\n");
+}
+
+}  // namespace
