@@ -1,0 +1,177 @@
+// Drives and directories over the DOS services: current drive and directory,
+// make, remove, delete, find first/next, and the status of a name.
+#include "platform/dos/dos.h"
+
+namespace sys {
+
+namespace {
+
+constexpr uint16_t file_not_found = 2;
+constexpr int dos_cwd_size = 64;
+
+bool path_call(uint16_t ax, const char* path)
+{
+    dos::Regs r{ax, 0, 0, dos::offset(path), 0, 0};
+    return dos::call(r);
+}
+
+// The current directory of `drive` (1 for A:, 0 for the current one) without
+// its drive and leading backslash.
+bool cwd_of(int drive, char* buf)
+{
+    dos::Regs r{0x4700, 0, 0, static_cast<uint16_t>(drive), dos::offset(buf), 0};
+    return dos::call(r);
+}
+
+void set_dta(FindRecord* rec)
+{
+    dos::Regs r{0x1A00, 0, 0, dos::offset(rec), 0, 0};
+    dos::int21(r);
+}
+
+// Whether `path` names a directory, found by changing into it and back.
+// Roots and "." / ".." have no entry of their own that find first could return.
+bool enters(const char* path)
+{
+    int drive = 0;
+    if (path[0] && path[1] == ':')
+        drive = toupper(path[0]) - 'A' + 1;
+    char back[3 + dos_cwd_size] = "A:\\";
+    back[0] = static_cast<char>('A' + (drive ? drive - 1 : getdisk()));
+    if (!cwd_of(drive, back + 3))
+        return false;
+    if (!path_call(0x3B00, path))
+        return false;
+    path_call(0x3B00, back);
+    return true;
+}
+
+int32_t days_from_civil(int year, int month, int day)
+{
+    static const int16_t before_month[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    int32_t days = (year - 1970) * 365 + (year - 1969) / 4;   // leap days of 1972..year-1
+    days += before_month[(month - 1) % 12] + day - 1;
+    if (month > 2 && year % 4 == 0)
+        ++days;
+    return days;
+}
+
+// Seconds since 1970 of a DOS date and time (years 1980-2107; 2100 is taken
+// as a leap year, as its date word cannot tell).
+int32_t unix_time(uint16_t date, uint16_t time)
+{
+    int year = 1980 + (date >> 9);
+    int month = (date >> 5) & 15;
+    int day = date & 31;
+    if (month < 1 || month > 12)
+        month = 1;
+    if (day < 1)
+        day = 1;
+    return days_from_civil(year, month, day) * 86400 + (time >> 11) * 3600 + ((time >> 5) & 63) * 60 +
+           (time & 31) * 2;
+}
+
+}  // namespace
+
+int getdisk()
+{
+    dos::Regs r{0x1900, 0, 0, 0, 0, 0};
+    dos::int21(r);
+    return r.ax & 0xFF;
+}
+
+void setdisk(int drive)
+{
+    dos::Regs r{0x0E00, 0, 0, static_cast<uint16_t>(drive & 0xFF), 0, 0};
+    dos::int21(r);
+}
+
+int chdir(const char* path)
+{
+    return path_call(0x3B00, path) ? 0 : -1;
+}
+
+bool getcwd(char* buf, int size)
+{
+    char dir[dos_cwd_size];
+    int drive = getdisk();
+    if (!cwd_of(0, dir)) {
+        if (size > 0)
+            buf[0] = 0;
+        return false;
+    }
+    if (static_cast<int>(strlen(dir)) + 4 > size) {
+        if (size > 0)
+            buf[0] = 0;
+        return false;
+    }
+    buf[0] = static_cast<char>('A' + drive);
+    buf[1] = ':';
+    buf[2] = '\\';
+    strcpy(buf + 3, dir);
+    return true;
+}
+
+int mkdir(const char* path)
+{
+    return path_call(0x3900, path) ? 0 : -1;
+}
+
+int rmdir(const char* path)
+{
+    return path_call(0x3A00, path) ? 0 : -1;
+}
+
+int unlink(const char* path)
+{
+    return path_call(0x4100, path) ? 0 : -1;
+}
+
+int findfirst(const char* pattern, FindRecord* rec, int attrib)
+{
+    set_dta(rec);
+    dos::Regs r{0x4E00, 0, static_cast<uint16_t>(attrib), dos::offset(pattern), 0, 0};
+    return dos::call(r) ? 0 : r.ax;
+}
+
+int findnext(FindRecord* rec)
+{
+    set_dta(rec);
+    dos::Regs r{0x4F00, 0, 0, 0, 0, 0};
+    return dos::call(r) ? 0 : r.ax;
+}
+
+int stat(const char* path, Stat* st)
+{
+    if (!path[0] || strchr(path, '*') || strchr(path, '?')) {
+        dos::last_error = file_not_found;
+        return -1;
+    }
+    FindRecord rec;
+    if (findfirst(path, &rec, attr_hidden | attr_system | attr_directory) == 0) {
+        if (rec.attrib & attr_directory)
+            st->mode = mode_dir | mode_read | mode_write | mode_exec;
+        else
+            st->mode = static_cast<uint16_t>(mode_file | mode_read | mode_exec |
+                                              (rec.attrib & attr_readonly ? 0 : mode_write));
+        st->mtime = unix_time(rec.date, rec.time);
+        st->size = static_cast<int32_t>(rec.size);
+        return 0;
+    }
+    if (enters(path)) {
+        st->mode = mode_dir | mode_read | mode_write | mode_exec;
+        st->mtime = 0;
+        st->size = 0;
+        return 0;
+    }
+    dos::last_error = file_not_found;
+    return -1;
+}
+
+bool diropens(const char* path)
+{
+    Stat st;
+    return stat(path, &st) == 0 && (st.mode & mode_type) == mode_dir;
+}
+
+}  // namespace sys

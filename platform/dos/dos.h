@@ -1,0 +1,53 @@
+// Internal to the DOS backend: the calls into DOS and what the startup records.
+#pragma once
+
+#include "platform/sys.h"
+
+namespace sys::dos {
+
+// Registers in and out of a DOS call. Pointers go in as offsets into DS,
+// which always holds the data segment (DS = ES = SS).
+struct Regs {
+    uint16_t ax, bx, cx, dx, si, di;
+};
+
+// INT 21h; true when the carry flag came back clear.
+inline bool int21(Regs& r)
+{
+    uint32_t a = r.ax, b = r.bx, c = r.cx, d = r.dx, s = r.si, di = r.di;
+    uint8_t carry;
+    __asm__ volatile("int $0x21\n\tsetc %[carry]"
+                     : "+a"(a), "+b"(b), "+c"(c), "+d"(d), "+S"(s), "+D"(di), [carry] "=m"(carry)
+                     :
+                     : "memory", "cc");
+    r = Regs{static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c),
+             static_cast<uint16_t>(d), static_cast<uint16_t>(s), static_cast<uint16_t>(di)};
+    return !carry;
+}
+
+inline uint16_t offset(const void* p)
+{
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+// A byte at seg:off, read through FS so that DS and ES stay put.
+inline uint8_t peek(uint16_t seg, uint16_t off)
+{
+    uint8_t v;
+    __asm__ volatile("mov %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(v) : "r"(seg), "b"(off));
+    return v;
+}
+
+// Set by the startup.
+extern uint16_t psp;         // segment of the program segment prefix
+extern uint16_t entry_ax;    // AX at entry: AL and AH tell whether the first two
+                             // command-line arguments named a valid drive
+extern uintptr_t heap_end;   // the heap may grow up to here (the stack lies above)
+
+// The DOS error code of the last failed call, for raw::last_error_text.
+extern uint16_t last_error;
+
+// Calls int21 and records the error code when it fails.
+bool call(Regs& r);
+
+}  // namespace sys::dos

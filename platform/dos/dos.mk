@@ -1,0 +1,98 @@
+# The DOS build: ZUX.EXE (small model: code in one segment, data, heap and
+# stack in a second one of 64 KB), GORVEX.COM (tiny model), one unit-test
+# program per subsystem of tests/unit (T<first 7 letters>.EXE), the runtime
+# proof program and the test launcher. Sources are found by globbing, so new
+# files need no change here.
+
+BUILD ?= build
+DOS := $(BUILD)/dos
+DOS_OBJ := $(DOS)/obj
+
+DOS_CXX := g++
+DOS_CXXFLAGS := -m16 -march=i386 -Os -std=c++17 -ffreestanding -fno-exceptions -fno-rtti \
+    -fno-pic -fno-asynchronous-unwind-tables -nostdlib -fno-threadsafe-statics \
+    -fno-use-cxa-atexit -ffunction-sections -fdata-sections -Wall -Wextra -I. -MMD -MP
+DOS_LDFLAGS := -m elf_i386 --gc-sections --orphan-handling=error -nostdlib
+MKEXE := $(DOS)/mkexe
+
+dos_objs = $(patsubst %,$(DOS_OBJ)/%.o,$(basename $(1)))
+
+DOS_SYS_SRC := $(wildcard platform/common/*.cpp platform/dos/*.cpp)
+DOS_LIBSYS := $(DOS)/libsys.a
+ZUX_ALL_SRC := $(shell find zux -name '*.cpp' 2>/dev/null | sort)
+ZUX_MAIN_SRC := zux/driver/main.cpp
+ZUX_PARTS_SRC := $(filter-out $(ZUX_MAIN_SRC),$(ZUX_ALL_SRC))
+GORVEX_SRC := $(wildcard gorvex/*.cpp gorvex/*.S)
+PROOF_SRC := $(wildcard tests/dos/proof/*.cpp)
+GTEST_SRC := $(wildcard tests/dos/gtest/*.cpp)
+START_EXE := $(DOS_OBJ)/platform/dos/start_exe.o
+START_COM := $(DOS_OBJ)/platform/dos/start_com.o
+
+# tests/unit/<sub>/*.cpp without the host-only *_host.cpp and *_fake.cpp.
+dos_test_src = $(filter-out %_host.cpp %_fake.cpp,$(wildcard tests/unit/$(1)/*.cpp))
+dos_test_name = T$(shell echo $(1) | cut -c1-7 | tr a-z A-Z)
+DOS_TEST_SUBS := $(foreach s,$(notdir $(wildcard tests/unit/*)),$(if $(call dos_test_src,$(s)),$(s)))
+DOS_TESTS := $(foreach s,$(DOS_TEST_SUBS),$(DOS)/$(call dos_test_name,$(s)).EXE)
+
+DOS_PROGRAMS := $(DOS)/ZUX.EXE $(DOS)/PROOF.EXE $(DOS)/LAUNCH.COM $(DOS_TESTS)
+ifneq ($(GORVEX_SRC),)
+DOS_PROGRAMS += $(DOS)/GORVEX.COM
+endif
+
+.PHONY: dos
+dos: $(DOS_PROGRAMS)
+	@for f in ZUX.EXE GORVEX.COM; do \
+	    if [ -f $(DOS)/$$f ]; then echo "$$f: $$(stat -c %s $(DOS)/$$f) bytes"; fi; done
+
+$(DOS_OBJ)/%.o: %.cpp
+	@mkdir -p $(@D)
+	$(DOS_CXX) $(DOS_CXXFLAGS) -c -o $@ $<
+
+$(DOS_OBJ)/%.o: %.S
+	@mkdir -p $(@D)
+	$(DOS_CXX) $(DOS_CXXFLAGS) -I$(BUILD)/boot -c -o $@ $<
+
+# Test sources see our GoogleTest subset as <gtest/gtest.h>.
+$(DOS_OBJ)/tests/unit/%.o: tests/unit/%.cpp
+	@mkdir -p $(@D)
+	$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
+
+$(DOS_OBJ)/tests/dos/gtest/%.o: tests/dos/gtest/%.cpp
+	@mkdir -p $(@D)
+	$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
+
+# The platform is an archive, so that a program takes only the pieces it uses.
+$(DOS_LIBSYS): $(call dos_objs,$(DOS_SYS_SRC))
+	@rm -f $@
+	ar rcs $@ $^
+
+$(MKEXE): platform/dos/tools/mkexe.cpp
+	@mkdir -p $(@D)
+	g++ -O2 -Wall -Wextra -o $@ $<
+
+# dos_exe NAME, OBJECTS: $(DOS)/NAME.EXE from the objects, the platform and the startup.
+define dos_exe
+$(DOS)/$(1).EXE: $(START_EXE) $(2) $(DOS_LIBSYS) platform/dos/exe.ld $(MKEXE)
+	ld $(DOS_LDFLAGS) -T platform/dos/exe.ld -Map=$(DOS)/$(1).map -o $(DOS)/$(1).elf $(START_EXE) $(2) $(DOS_LIBSYS)
+	objcopy -O binary $(DOS)/$(1).elf $(DOS)/$(1).bin
+	$(MKEXE) $(DOS)/$(1).elf $(DOS)/$(1).bin $$@
+endef
+
+$(eval $(call dos_exe,ZUX,$(call dos_objs,$(ZUX_ALL_SRC))))
+$(eval $(call dos_exe,PROOF,$(call dos_objs,$(PROOF_SRC))))
+$(foreach s,$(DOS_TEST_SUBS),$(eval $(call dos_exe,$(call dos_test_name,$(s)),\
+    $(call dos_objs,$(call dos_test_src,$(s)) $(ZUX_PARTS_SRC) $(GTEST_SRC)))))
+
+$(DOS)/GORVEX.COM: $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS) platform/dos/com.ld
+	ld $(DOS_LDFLAGS) -T platform/dos/com.ld -Map=$(DOS)/GORVEX.map -o $(DOS)/GORVEX.elf \
+	    $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS)
+	objcopy -O binary $(DOS)/GORVEX.elf $@
+
+# Assembly of GORVEX may include the sector image (.incbin "sector.bin").
+$(call dos_objs,$(filter %.S,$(GORVEX_SRC))): $(BUILD)/boot/sector.bin
+
+$(DOS)/LAUNCH.COM: tests/dos/launcher/launch.asm
+	@mkdir -p $(@D)
+	nasm -f bin -o $@ $<
+
+-include $(shell find $(DOS_OBJ) -name '*.d' 2>/dev/null)
