@@ -5,7 +5,8 @@
 
 typedef char* text;
 
-text textNewSize(int16_t size);
+// Null, without a report, when size < 1.
+text textNewSize(int size);
 text textNew(const char* string);
 int16_t eqText(const char* a, const char* b);
 

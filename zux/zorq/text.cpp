@@ -1,0 +1,131 @@
+// The owned string type and the string functions.
+#include "zux/zorq/text.h"
+
+#include "platform/sys.h"
+#include "zux/zorq/error.h"
+#include "zux/zorq/nameset.h"
+
+text textNewSize(int size)
+{
+    if (size < 1)
+        return nullptr;
+    text t = static_cast<text>(sys::malloc(size_t(size)));
+    if (!t)
+        malloc_error("textNewSize(size)");
+    return t;
+}
+
+text textNew(const char* string)
+{
+    if (!string)
+        return nullptr;
+    text t = textNewSize(int(sys::strlen(string)) + 1);
+    sys::strcpy(t, string);
+    return t;
+}
+
+int16_t eqText(const char* a, const char* b)
+{
+    return a && b && sys::strcmp(a, b) == 0;
+}
+
+static text joined(const char* const* parts, int count, const char* name)
+{
+    size_t length = 1;
+    for (int i = 0; i < count; ++i)
+        length += sys::strlen(parts[i]);
+    text t = static_cast<text>(sys::malloc(length));
+    if (!t)
+        malloc_error(name);
+    t[0] = '\0';
+    for (int i = 0; i < count; ++i)
+        sys::strcat(t, parts[i]);
+    return t;
+}
+
+text concat(const char* a, const char* b)
+{
+    const char* parts[] = {a, b};
+    return joined(parts, 2, "concat()");
+}
+
+text concat3(const char* a, const char* b, const char* c)
+{
+    const char* parts[] = {a, b, c};
+    return joined(parts, 3, "concat3()");
+}
+
+text concat4(const char* a, const char* b, const char* c, const char* d)
+{
+    const char* parts[] = {a, b, c, d};
+    return joined(parts, 4, "concat4()");
+}
+
+// Slot n holds numbered buffer n; created on first use, kept for the run.
+static nameset buffers = nullptr;
+
+text repeatOnBuffer(const char* pattern, int16_t amount, int16_t bufferNr)
+{
+    if (bufferNr < 0)
+        bufferNr = 0;
+    if (amount < 0)
+        amount = 0;
+    if (!buffers)
+        buffers = namesetNew();
+    size_t bytes = size_t(amount) * sys::strlen(pattern) + 1;
+    text buffer = elementAtNamesetArray(bufferNr, buffers);
+    if (buffer) {
+        buffer = static_cast<text>(sys::realloc(buffer, bytes));
+        if (!buffer)
+            malloc_error("repeatOnBuffer()");
+    } else {
+        buffer = textNewSize(int(bytes));
+    }
+    putElementAtNamesetArray(buffer, bufferNr, buffers);
+    buffer[0] = '\0';
+    char* end = buffer;
+    for (int16_t i = 0; i < amount; ++i) {
+        sys::strcpy(end, pattern);
+        end += sys::strlen(pattern);
+    }
+    return buffer;
+}
+
+text repeat(const char* pattern, int16_t amount)
+{
+    return repeatOnBuffer(pattern, amount, 0);
+}
+
+text spacesOnBuffer(int16_t amount, int16_t bufferNr)
+{
+    return repeatOnBuffer(" ", amount, bufferNr);
+}
+
+text spaces(int16_t amount)
+{
+    return spacesOnBuffer(amount, 0);
+}
+
+text TabOnBuffer(int16_t amount, int16_t bufferNr)
+{
+    return spacesOnBuffer(int16_t(amount * tabSize), bufferNr);
+}
+
+text Tab(int16_t amount)
+{
+    return TabOnBuffer(amount, 0);
+}
+
+text intToString(int16_t i)
+{
+    char scratch[100];
+    sys::snprintf(scratch, sizeof scratch, "%d", int(i));
+    return textNew(scratch);
+}
+
+text doubleToString(double d)
+{
+    char scratch[100];
+    sys::snprintf(scratch, sizeof scratch, "%g", d);
+    return textNew(scratch);
+}
