@@ -1,0 +1,111 @@
+// The slot limit and the memory-failure report end the program.
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake.h"
+#include "zux/zorq/error.h"
+#include "zux/zorq/intset.h"
+#include "zux/zorq/nameset.h"
+#include "zux/zorq/text.h"
+#include "zux/zorq/zuxstack.h"
+
+namespace {
+
+std::string report(const char* name)
+{
+    return std::string("\a") + "Zux: error in '" + name +
+           "', no space left for allocation\r\nZux: Insufficient memory\r\n";
+}
+
+// A regex matching `s` literally (stderr is in text mode: CR LF).
+std::string literal(const std::string& s)
+{
+    std::string r;
+    for (char c : s) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+            r += '\\';
+        r += c;
+    }
+    return "^" + r + "$";
+}
+
+TEST(ZorqLimits, SixteenThousandThreeHundredEightyThreeSlotsFit)
+{
+    fake::reset();
+    nameset n = namesetNew();
+    for (int k = 0; k < 16383; ++k)
+        addToNamesetArray(nullptr, n);
+    EXPECT_EQ(getSizeOfNamesetArray(n), 16383);
+    freeNameset(n, 1);
+    ZuxStack w = ZuxStackNew(10);
+    putElementAtZuxStackDir(nullptr, 16382, w);
+    EXPECT_EQ(getSizeOfZuxStackDir(w), 16383);
+    freeZuxStack(w, 1);
+}
+
+void addSlots(int count)
+{
+    fake::reset();
+    nameset n = namesetNew();
+    for (int k = 0; k < count; ++k)
+        addToNamesetArray(nullptr, n);
+}
+
+TEST(ZorqLimits, TheNextSlotEndsTheProgram)
+{
+    EXPECT_EXIT(addSlots(16384), ::testing::ExitedWithCode(1),
+                literal(report("setSizeOfNamesetArray(n, size)")));
+    EXPECT_EXIT((fake::reset(), putElementAtZuxStackDir(nullptr, 16383, ZuxStackNew(10))),
+                ::testing::ExitedWithCode(1), literal(report("setSizeOfZuxStackDir(w, size)")));
+    // Far beyond: the 16-bit byte count wraps to a small number; still no memory.
+    EXPECT_EXIT((fake::reset(), putElementAtNamesetArray(nullptr, 16384, namesetNew())),
+                ::testing::ExitedWithCode(1), literal(report("setSizeOfNamesetArray(n, size)")));
+    EXPECT_EXIT((fake::reset(), putElementAtIntset(1, 32767, intsetNew())),
+                ::testing::ExitedWithCode(1), literal(report("setSizeOfIntset(i, size)")));
+}
+
+struct Failure {
+    const char* name;
+    void (*run)();
+};
+
+const Failure failures[] = {
+    {"namesetNew()", [] { namesetNew(); }},
+    {"intsetNew()", [] { intsetNew(); }},
+    {"ZuxStackNew()", [] { ZuxStackNew(10); }},
+    {"textNewSize(size)", [] { textNew("abc"); }},
+    {"concat()", [] { concat("a", "b"); }},
+    {"concat3()", [] { concat3("a", "b", "c"); }},
+    {"concat4()", [] { concat4("a", "b", "c", "d"); }},
+    {"setSizeOfNamesetArray(n, size)", [] { addToNamesetArray(nullptr, namesetNew()); }},
+    {"setSizeOfIntset(i, size)", [] { addToIntset(1, intsetNew()); }},
+    {"setSizeOfZuxStackDir(w, size)", [] { addToZuxStackDir(nullptr, ZuxStackNew(3)); }},
+    {"copyNameset()", [] { copyNameset(namesetNew(), 1); }},
+    {"copyIntset()", [] { copyIntset(intsetNew()); }},
+    {"copyZuxStack()", [] { copyZuxStack(ZuxStackNew(3), 1); }},
+};
+
+TEST(ZorqLimits, EveryFailedAllocationIsReportedByItsOperation)
+{
+    for (const Failure& f : failures) {
+        // Constructors of the record under test are allowed one allocation.
+        bool second = std::string(f.name).find("New") == std::string::npos &&
+                      std::string(f.name) != "textNewSize(size)" &&
+                      std::string(f.name).rfind("concat", 0) != 0;
+        EXPECT_EXIT((fake::reset(), fake::fail_alloc_after(second ? 1 : 0), f.run()),
+                    ::testing::ExitedWithCode(1), literal(report(f.name)))
+            << f.name;
+    }
+}
+
+TEST(ZorqLimits, BeepWritesBels)
+{
+    fake::reset();
+    zorq_beep(0);
+    zorq_beep(-3);
+    EXPECT_EQ(fake::err(), "");
+    zorq_beep(2);
+    EXPECT_EQ(fake::err(), "\a\a");
+    fake::reset();
+}
+
+}  // namespace
