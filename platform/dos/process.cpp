@@ -66,7 +66,11 @@ void copy_environment()
         copy[i] = static_cast<char>(dos::peek(seg, static_cast<uint16_t>(i)));
     copy[n] = copy[n + 1] = 0;
     environment = n == 0 ? "" : copy;
+    // The word count of the strings that follow; an empty block may have one
+    // NUL or two before it.
     uint16_t at = static_cast<uint16_t>(n + 1);
+    if (n == 0 && peek_word(seg, at) != 1)
+        at = 2;
     if (peek_word(seg, at) == 0)
         return;
     at = static_cast<uint16_t>(at + 2);

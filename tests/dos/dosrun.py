@@ -1,0 +1,270 @@
+"""Runs DOS programs in headless DOSBox: many cases in one DOSBox start, several
+starts in parallel.
+
+    from dosrun import Case, run
+
+    case = Case("name", "PROOF.EXE",        # a program of build/dos, or a host path
+                args="one two",             # the command tail (at most 126 characters)
+                env={"HOME": "C:\\HOME"},   # the program's whole environment
+                files={"C:/DATA/IN.TXT": b"x\\r\\n"},   # drives C: and D:, upper-case 8.3 names
+                dirs=["D:/EMPTY"],          # directories to create besides those of `files`
+                mtimes={"C:/DATA/IN.TXT": 981173106},   # modification times (seconds since 1970)
+                cdrom="D",                  # drives mounted as CD-ROM: DOS cannot write them
+                stdin=b"",                  # standard input, and so the keys of getch()
+                cwd="C:\\",                 # current drive and directory at the start
+                check=fn)                   # fn(result) raises AssertionError when wrong
+    results = run([case, ...], build="build")   # the results, in the order of the cases
+
+A result has: stdout, stderr (bytes as written, CR LF included); status (exit
+code) and kind (termination type of INT 21h 4Dh); drive ("C") and cwd
+("C:\\SUB"), current when the program ended; files ({"C:/DATA/IN.TXT": bytes})
+and dirs ({"D:/EMPTY"}), what the drives hold afterwards; error (None, or why
+the case could not be run).
+
+A case module tests/dos/cases/NAME.py defines cases(build) returning a list of
+cases with their checks; tests/dos/run_tests.py runs them all. See
+tests/dos/cases/proof.py.
+"""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import tempfile
+
+CONFIG = """[sdl]
+output=surface
+[dosbox]
+memsize=16
+[cpu]
+core=auto
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[midi]
+mpu401=none
+[autoexec]
+"""
+
+CASES_PER_START = 25
+START_SECONDS = 15      # the bound for one DOSBox start, before its cases
+CASE_SECONDS = 10       # and the bound added per case
+
+
+class Case:
+    def __init__(self, name, program, args="", env=None, files=None, dirs=(), mtimes=None,
+                 cdrom="", stdin=b"", cwd="C:\\", check=None):
+        if len(args) > 126:
+            raise ValueError(f"{name}: a command tail has at most 126 characters")
+        for k, v in (env or {}).items():
+            if "\n" in k + v or "\r" in k + v or "=" in k:
+                raise ValueError(f"{name}: environment entry {k!r} cannot be passed")
+        self.name = name
+        self.program = program
+        self.args = args
+        self.env = dict(env or {})
+        self.files = dict(files or {})
+        self.dirs = list(dirs)
+        self.mtimes = dict(mtimes or {})
+        self.cdrom = cdrom.upper()
+        self.stdin = stdin
+        self.cwd = cwd
+        self.check = check
+
+
+class Result:
+    def __init__(self, case):
+        self.case = case
+        self.stdout = b""
+        self.stderr = b""
+        self.status = None
+        self.kind = None
+        self.drive = None
+        self.cwd = None
+        self.files = {}
+        self.dirs = set()
+        self.error = None
+
+    def __repr__(self):
+        return (f"Result({self.case.name}: status={self.status} cwd={self.cwd} error={self.error}\n"
+                f"  stdout={self.stdout!r}\n  stderr={self.stderr!r})")
+
+
+def _split(path):
+    """'C:/A/B.TXT' or 'C:\\A\\B.TXT' -> ('C', ['A', 'B.TXT'])."""
+    path = path.replace("\\", "/")
+    if len(path) < 2 or path[1] != ":" or path[0].upper() not in "CD":
+        raise ValueError(f"{path}: paths name drive C: or D:")
+    return path[0].upper(), [p for p in path[2:].split("/") if p]
+
+
+def _host(root, path):
+    drive, parts = _split(path)
+    return os.path.join(root, drive, *parts)
+
+
+def _program_path(program, build):
+    if os.path.sep in program or "/" in program:
+        return program
+    return os.path.join(build, "dos", program)
+
+
+def _prepare(case, root):
+    for d in "CD":
+        os.makedirs(os.path.join(root, d), exist_ok=True)
+    for d in case.dirs:
+        os.makedirs(_host(root, d), exist_ok=True)
+    for path, data in case.files.items():
+        host = _host(root, path)
+        os.makedirs(os.path.dirname(host), exist_ok=True)
+        with open(host, "wb") as f:
+            f.write(data)
+    for path, t in case.mtimes.items():
+        os.utime(_host(root, path), (t, t))
+
+
+def _collect(result, root):
+    for d in "CD":
+        top = os.path.join(root, d)
+        for dirpath, dirnames, filenames in os.walk(top):
+            rel = os.path.relpath(dirpath, top)
+            prefix = d + ":" + ("" if rel == "." else "/" + rel.replace(os.sep, "/").upper())
+            for n in dirnames:
+                result.dirs.add(prefix + "/" + n.upper())
+            for n in filenames:
+                with open(os.path.join(dirpath, n), "rb") as f:
+                    result.files[prefix + "/" + n.upper()] = f.read()
+
+
+def _read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def _parse_result(result, text):
+    for line in text.decode("latin-1").splitlines():
+        key, _, value = line.partition(" ")
+        if key == "exit":
+            result.status = int(value)
+        elif key == "type":
+            result.kind = int(value)
+        elif key == "drive":
+            result.drive = value
+        elif key == "cwd":
+            result.cwd = (result.drive or "?") + ":" + value
+        elif key == "error":
+            result.error = "launcher: " + value
+
+
+def _start(cases, work, build, programs):
+    """One DOSBox start for `cases` (a list of (index, case)); fills the results
+    of the cases that ran and returns the indexes of those that did not."""
+    harness = os.path.join(work, "E")
+    os.makedirs(harness)
+    shutil.copy(os.path.join(build, "dos", "LAUNCH.COM"), os.path.join(harness, "LAUNCH.COM"))
+    names = {}
+    for prog in programs:
+        name = os.path.basename(prog).upper()
+        names[prog] = name
+        shutil.copy(prog, os.path.join(harness, name))
+    bat = ["@echo off"]
+    for n, (index, case) in enumerate(cases):
+        key = f"K{n:03d}"
+        kdir = os.path.join(harness, key)
+        root = os.path.join(work, key)
+        os.makedirs(kdir)
+        _prepare(case, root)
+        with open(os.path.join(kdir, "IN.TXT"), "wb") as f:
+            f.write(case.stdin)
+        lines = [f"E:\\{names[_program_path(case.program, build)]}", case.args,
+                 f"E:\\{key}\\IN.TXT", f"E:\\{key}\\OUT.TXT", f"E:\\{key}\\ERR.TXT",
+                 f"E:\\{key}\\RES.TXT"] + [f"{k}={v}" for k, v in case.env.items()]
+        with open(os.path.join(kdir, "CASE.TXT"), "wb") as f:
+            f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
+        cwd_drive, cwd_parts = _split(case.cwd)
+        bat += ["e:", "mount -u c", f"mount c {os.path.join(root, 'C')}",
+                "mount -u d", f"mount d {os.path.join(root, 'D')}" + (" -t cdrom" if "D" in case.cdrom else ""),
+                f"{cwd_drive}:", "cd \\" + "\\".join(cwd_parts),
+                f"E:\\LAUNCH.COM E:\\{key}\\CASE.TXT"]
+        if "C" in case.cdrom:
+            raise ValueError(f"{case.name}: only D: can be a CD-ROM (C: holds no MSCDEX state)")
+    bat += ["e:", "exit"]
+    with open(os.path.join(harness, "RUN.BAT"), "wb") as f:
+        f.write(("\r\n".join(bat) + "\r\n").encode("latin-1"))
+    conf = os.path.join(work, "dosbox.conf")
+    with open(conf, "w") as f:
+        f.write(CONFIG)
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    cmd = ["dosbox", "-conf", conf, "-noconsole", "-c", f"mount e {harness}", "-c", "e:", "-c", "RUN.BAT"]
+    timed_out = False
+    try:
+        subprocess.run(cmd, env=env, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=START_SECONDS + CASE_SECONDS * len(cases))
+    except subprocess.TimeoutExpired:
+        timed_out = True
+    not_run = []
+    for n, (index, case) in enumerate(cases):
+        kdir = os.path.join(harness, f"K{n:03d}")
+        res = _read(os.path.join(kdir, "RES.TXT"))
+        if res is None:
+            not_run.append(index)
+            continue
+        r = Result(case)
+        _parse_result(r, res)
+        r.stdout = _read(os.path.join(kdir, "OUT.TXT")) or b""
+        r.stderr = _read(os.path.join(kdir, "ERR.TXT")) or b""
+        _collect(r, os.path.join(work, f"K{n:03d}"))
+        _results[id(case)] = r
+    return not_run, timed_out
+
+
+_results = {}
+
+
+def _run_chunk(chunk, tmp, build, programs, tag):
+    """Runs a chunk; when DOSBox hangs, the first case without a result is the
+    one that hung: it fails, and the cases after it get a new start."""
+    pending = list(chunk)
+    attempt = 0
+    while pending:
+        work = os.path.join(tmp, f"{tag}-{attempt}")
+        attempt += 1
+        not_run, timed_out = _start(pending, work, build, programs)
+        if not not_run:
+            return
+        first = not_run[0]
+        case = dict(pending)[first]
+        r = Result(case)
+        r.error = "timed out" if timed_out else "DOSBox ended before the case finished"
+        _results[id(case)] = r
+        pending = [(i, c) for i, c in pending if i in not_run and i != first]
+
+
+def run(cases, build="build", jobs=None, keep=False):
+    """Runs the cases and returns their results in the same order."""
+    build = os.path.abspath(build)
+    programs = sorted({_program_path(c.program, build) for c in cases})
+    for p in programs + [os.path.join(build, "dos", "LAUNCH.COM")]:
+        if not os.path.isfile(p):
+            raise FileNotFoundError(f"{p} is missing: run make dos first")
+    jobs = jobs or os.cpu_count() or 2
+    indexed = list(enumerate(cases))
+    per_start = max(1, min(CASES_PER_START, -(-len(indexed) // jobs)))
+    chunks = [indexed[i:i + per_start] for i in range(0, len(indexed), per_start)]
+    tmp = tempfile.mkdtemp(prefix="dosrun-")
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            futures = [pool.submit(_run_chunk, chunk, tmp, build, programs, f"S{n:02d}")
+                       for n, chunk in enumerate(chunks)]
+            for f in futures:
+                f.result()
+        return [_results.pop(id(c)) for c in cases]
+    finally:
+        if keep:
+            print(f"dosrun: work folder kept: {tmp}")
+        else:
+            shutil.rmtree(tmp, ignore_errors=True)

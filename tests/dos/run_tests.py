@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Runs the DOS tests in DOSBox: every unit-test program build/dos/T*.EXE and
+every case of the modules tests/dos/cases/*.py. One line per case, then
+"N passed, N failed"; the exit status is 1 when anything failed."""
+import argparse
+import glob
+import importlib.util
+import os
+import sys
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import dosrun  # noqa: E402
+
+
+def unit_check(r):
+    out = r.stdout.decode("latin-1")
+    assert r.error is None, r.error
+    failures = [l for l in out.splitlines() if not l.startswith(("[ RUN      ]", "[       OK ]", "[=========="))]
+    assert r.status == 0 and "[  PASSED  ]" in out, "\n".join(failures) or f"exit status {r.status}\n{out}"
+
+
+def unit_cases(build):
+    return [dosrun.Case(f"unit {os.path.basename(p)}", os.path.basename(p), check=unit_check)
+            for p in sorted(glob.glob(os.path.join(build, "dos", "T*.EXE")))]
+
+
+def module_cases(build, broken):
+    found = []
+    for path in sorted(glob.glob(os.path.join(HERE, "cases", "*.py"))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        try:
+            spec = importlib.util.spec_from_file_location(f"cases_{name}", path)
+            module = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(module)
+            found += module.cases(build)
+        except Exception:
+            broken.append((f"cases/{name}.py", traceback.format_exc()))
+    return found
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    broken = []
+    cases = [c for c in unit_cases(build) + module_cases(build, broken) if args.k in c.name]
+    passed = failed = 0
+    for name, why in broken:
+        failed += 1
+        print(f"FAIL {name}: cannot load its cases\n{why}")
+    try:
+        results = dosrun.run(cases, build=build) if cases else []
+    except Exception:
+        results = []
+        failed += 1
+        print(f"FAIL dosrun: {traceback.format_exc()}")
+    for r in results:
+        try:
+            r.case.check(r)
+        except AssertionError as e:
+            failed += 1
+            detail = str(e).replace("\n", "\n    ")
+            print(f"FAIL {r.case.name}\n    {detail}")
+            continue
+        except Exception:
+            failed += 1
+            print(f"FAIL {r.case.name}: its check raised\n{traceback.format_exc()}")
+            continue
+        passed += 1
+        print(f"PASS {r.case.name}")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
