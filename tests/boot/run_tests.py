@@ -26,9 +26,18 @@ def fillers(n, start=0):
     return [("F%03d.TXT" % i, b"filler %d\r\n" % i) for i in range(start, start + n)]
 
 
-def with_signature(loader, sig):
-    """The loader fixture with bytes 2 and 3 replaced."""
-    return loader[:2] + sig + loader[4:]
+def patched(fixture, offset, data):
+    return fixture[:offset] + data + fixture[offset + len(data):]
+
+
+def loader_sig(sig):
+    """The loader fixture with bytes 2 and 3 (its signature) replaced."""
+    return ("loader", 2, sig)
+
+
+def kernel_tag(tag):
+    """The kernel fixture with another tag (byte 3), to tell it apart."""
+    return ("kernel", 3, tag)
 
 
 def parse_report(line):
@@ -44,7 +53,7 @@ def hx(v):
 @dataclass
 class Case:
     name: str
-    files: list                       # [(name, fixture key or bytes)]
+    files: list                       # [(name, fixture key or (key, offset, bytes))]
     expect: str                       # kernel, xb, mz, services, fail, fail_reboot
     disk: tuple = ("floppy", 1440)    # ("floppy", kb, mkfs args...) or ("hd", c, h, s)
     attrs: dict = field(default_factory=dict)
@@ -89,19 +98,21 @@ CASES = [
     Case("hidden, system, read-only kernel accepted",
          fillers(3) + [("IO.SYS", "kernel")], "kernel",
          attrs={"IO.SYS": "+h +s +r"}),
-    Case("volume label and directory named like the kernel skipped",
-         fillers(2) + [("KERNEL.BIN", "kernel")], "kernel",
-         dirs=("DECOY",), mkfs_args=("-n", "DUMMYLABEL"), kernel="KERNEL.BIN",
-         renames=((b"DUMMYLABEL ", "KERNEL.BIN"), ("DECOY", "KERNEL.BIN"))),
+    Case("label and directory named like the kernel skipped, first file taken",
+         fillers(2) + [("KERNEL.BIN", "kernel"), ("LATER.BIN", kernel_tag(b"L"))],
+         "kernel", dirs=("DECOY",), mkfs_args=("-n", "DUMMYLABEL"),
+         kernel="KERNEL.BIN",
+         renames=((b"DUMMYLABEL ", "KERNEL.BIN"), ("DECOY", "KERNEL.BIN"),
+                  ("LATER.BIN", "KERNEL.BIN"))),
     Case("XB loader gets control although the kernel exists, entry 2 starts it",
          fillers(20) + [("IO.SYS", "kernel")] + fillers(15, 20) +
          [("XBOOT.SYS", "loader")], "xb", setup_check=loader_after_kernel),
     Case("loader without XB: plain kernel started directly",
-         [("XBOOT.SYS", ("loader", b"XN")), ("IO.SYS", "kernel")], "kernel"),
+         [("XBOOT.SYS", loader_sig(b"XN")), ("IO.SYS", "kernel")], "kernel"),
     Case("MZ kernel with a loaded loader goes to 0x7E06",
-         [("XBOOT.SYS", ("loader", b"XN")), ("IO.SYS", "mzkernel")], "mz"),
+         [("XBOOT.SYS", loader_sig(b"XN")), ("IO.SYS", "mzkernel")], "mz"),
     Case("MZ kernel, loader whose byte 2 is 0: Boot Failed",
-         [("XBOOT.SYS", ("loader", b"\0B")), ("IO.SYS", "mzkernel")], "fail"),
+         [("XBOOT.SYS", loader_sig(b"\0B")), ("IO.SYS", "mzkernel")], "fail"),
     Case("MZ kernel without a loader: Boot Failed",
          [("IO.SYS", "mzkernel")], "fail"),
     Case("no kernel: Boot Failed, a key boots again",
@@ -222,7 +233,7 @@ def run_case(case, fixtures):
         files = []
         for name, src in case.files:
             if isinstance(src, tuple):
-                src = with_signature(fixtures[src[0]], src[1])
+                src = patched(fixtures[src[0]], src[1], src[2])
             elif isinstance(src, str):
                 src = fixtures[src]
             files.append((name, src))
