@@ -84,7 +84,7 @@ $(foreach s,$(DOS_TEST_SUBS),$(eval $(call dos_exe,$(call dos_test_name,$(s)),\
     $(call dos_objs,$(call dos_test_src,$(s)) $(ZUX_PARTS_SRC) $(GTEST_SRC)))))
 
 $(DOS)/GORVEX.COM: $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS) platform/dos/com.ld
-	ld $(DOS_LDFLAGS) -T platform/dos/com.ld -Map=$(DOS)/GORVEX.map -o $(DOS)/GORVEX.elf \
+	ld $(DOS_LDFLAGS) --no-warn-rwx-segments -T platform/dos/com.ld -Map=$(DOS)/GORVEX.map -o $(DOS)/GORVEX.elf \
 	    $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS)
 	objcopy -O binary $(DOS)/GORVEX.elf $@
 

@@ -30,6 +30,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 CONFIG = """[sdl]
 output=surface
@@ -48,8 +49,8 @@ mpu401=none
 """
 
 CASES_PER_START = 25
-START_SECONDS = 15      # the bound for one DOSBox start, before its cases
-CASE_SECONDS = 10       # and the bound added per case
+START_SECONDS = 10      # how long DOSBox may take to start
+CASE_SECONDS = 30       # how long one case may run
 
 
 class Case:
@@ -200,12 +201,21 @@ def _start(cases, work, build, programs):
         f.write(CONFIG)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     cmd = ["dosbox", "-conf", conf, "-noconsole", "-c", f"mount e {harness}", "-c", "e:", "-c", "RUN.BAT"]
-    timed_out = False
-    try:
-        subprocess.run(cmd, env=env, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=START_SECONDS + CASE_SECONDS * len(cases))
-    except subprocess.TimeoutExpired:
-        timed_out = True
+    # DOSBox is stopped when no case has finished for CASE_SECONDS.
+    results = [os.path.join(harness, f"K{n:03d}", "RES.TXT") for n in range(len(cases))]
+    proc = subprocess.Popen(cmd, env=env, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    done, deadline, timed_out = 0, time.monotonic() + START_SECONDS + CASE_SECONDS, False
+    while proc.poll() is None:
+        now_done = sum(os.path.exists(p) for p in results[done:]) + done
+        if now_done > done:
+            done, deadline = now_done, time.monotonic() + CASE_SECONDS
+        if time.monotonic() > deadline:
+            proc.kill()
+            proc.wait()
+            timed_out = True
+            break
+        time.sleep(0.1)
     not_run = []
     for n, (index, case) in enumerate(cases):
         kdir = os.path.join(harness, f"K{n:03d}")
