@@ -6,12 +6,14 @@ dosfstools (mkfs.fat).
 
 Typical use:
     fx = build_fixtures("build")            # nasm: sector image and fixtures
-    make_floppy(img, 1440, [("IO.SYS", kernel)])
+    make_floppy(img, [("IO.SYS", fx["kernel"])])
     install_like_gorvex(img, fx["sector"])
     res = boot(img)                         # res.debugcon, res.screen
+    kernel = parse_report(res.lines("KERNEL ")[0])   # {"AX": "0000", ...}
 """
 
 import json
+import re
 import os
 import socket
 import struct
@@ -109,10 +111,11 @@ def make_fat_image(path, size_kb, files, attrs=None, dirs=(), mkfs_args=(),
         run_tool(["mattrib", "-i", img] + flags.split() + ["::" + name])
 
 
-def make_floppy(path, size_kb, files, attrs=None, boot_sector_bytes=None,
+def make_floppy(path, files, attrs=None, boot_sector_bytes=None, size_kb=1440,
                 mkfs_args=(), dirs=()):
     """A floppy image from mkfs.fat -C PATH SIZE_KB with FILES in its root.
-    With BOOT_SECTOR_BYTES the sector image is installed as gorvex would."""
+    With BOOT_SECTOR_BYTES the sector image is installed as gorvex would,
+    for the default kernel name."""
     make_fat_image(path, size_kb, files, attrs, dirs, mkfs_args)
     if boot_sector_bytes is not None:
         install_like_gorvex(path, boot_sector_bytes)
@@ -334,6 +337,13 @@ class BootResult:
 
     def lines(self, prefix):
         return [l for l in self.debugcon.splitlines() if l.startswith(prefix)]
+
+
+def parse_report(line):
+    """A fixture's report line as a dict:
+    'KERNEL TAG=K AX=0000 KN=IO      SYS' -> {'TAG': 'K', 'AX': '0000', ...}"""
+    return {m.group(1): m.group(2)
+            for m in re.finditer(r"(\w+)=(.*?)(?= \w+=|$)", line)}
 
 
 class _Qmp:

@@ -40,12 +40,6 @@ def kernel_tag(tag):
     return ("kernel", 3, tag)
 
 
-def parse_report(line):
-    """'KERNEL TAG=K AX=0000 KN=IO      SYS' -> {'TAG': 'K', 'AX': '0000', ...}"""
-    return {m.group(1): m.group(2)
-            for m in re.finditer(r"(\w+)=(.*?)(?= \w+=|$)", line)}
-
-
 def hx(v):
     return "%04X" % v
 
@@ -157,7 +151,7 @@ def check_kernel(ck, res, lay, kernel):
     if len(lines) != 1:
         ck.problems.append("kernel report lines: %d" % len(lines))
         return
-    r = parse_report(lines[0])
+    r = br.parse_report(lines[0])
     data = lay.data_start
     want = {"TAG": "K", "AX": hx(data >> 16), "BX": hx(data & 0xFFFF),
             "DI": hx(kernel.cluster), "BP": "7C00", "SP": hx(HANDOVER_SP),
@@ -172,7 +166,7 @@ def check_kernel(ck, res, lay, kernel):
 
 def check_trace(ck, res, lay, kernel):
     """The INT 13h calls of the boot program, seen by the MBR fixture."""
-    calls = [parse_report(l) for l in res.lines("I13 ")][2:]   # after the MBR's
+    calls = [br.parse_report(l) for l in res.lines("I13 ")][2:]   # after the MBR's
     drive = "%02X" % lay.drive
 
     def read(lba, count, buf):
@@ -195,7 +189,7 @@ def check_trace(ck, res, lay, kernel):
 
 
 def check_services(ck, res, lay, loader):
-    lines = {l.split()[0]: parse_report(l) for l in res.debugcon.splitlines()
+    lines = {l.split()[0]: br.parse_report(l) for l in res.debugcon.splitlines()
              if l.startswith("SVC")}
     ck.eq("entry 3 text on the screen", lines.get("SVC3", {}).get("SCREEN"),
           "svc3 says hi")
@@ -239,7 +233,7 @@ def run_case(case, fixtures):
             files.append((name, src))
         hd, offset = None, 0
         if case.disk[0] == "floppy":
-            br.make_floppy(img, case.disk[1], files, case.attrs,
+            br.make_floppy(img, files, case.attrs, size_kb=case.disk[1],
                            mkfs_args=case.mkfs_args, dirs=case.dirs)
         else:
             _, cyls, heads, spt = case.disk
@@ -274,13 +268,13 @@ def run_case(case, fixtures):
         if case.expect in ("kernel", "xb", "services"):
             check_kernel(ck, res, lay, kernel)
         if case.expect == "xb":
-            r = parse_report((res.lines("LOADER XB") or [""])[0])
+            r = br.parse_report((res.lines("LOADER XB") or [""])[0])
             ck.eq("loader at 0x7E04", (r.get("DI"), r.get("BP"), r.get("SP"),
                                        r.get("KE"), r.get("KN")),
                   (hx(loader.cluster), "7C00", hx(HANDOVER_SP),
                    hx(kernel.buffer_address()), kernel.name.decode()))
         if case.expect == "mz":
-            r = parse_report((res.lines("LOADER MZ") or [""])[0])
+            r = br.parse_report((res.lines("LOADER MZ") or [""])[0])
             ck.eq("loader at 0x7E06", (r.get("DI"), r.get("BP"), r.get("DN"), r.get("K0")),
                   (hx(kernel.buffer_address()), "7C00", kernel.name.decode(), "MZ"))
         if case.expect == "services":
@@ -289,8 +283,11 @@ def run_case(case, fixtures):
             check_screen_failed(ck, res)
         if case.expect == "fail_reboot":
             check_screen_failed(ck, res, 2)
-            ck.true("no second boot announced by the BIOS",
-                    res.screen.count("Booting from") >= 2)
+            rows = res.screen.split("\n")
+            ck.true("message not alone on its row, then a new boot announced:\n"
+                    + res.screen,
+                    FAILED in rows and rows.index(FAILED) + 1 < len(rows) and
+                    rows[rows.index(FAILED) + 1].startswith("Booting from"))
         if case.trace:
             check_trace(ck, res, lay, kernel if case.expect == "kernel" else None)
         if ck.problems and res.debugcon:
