@@ -29,8 +29,10 @@
 ;  entry 5 sector    DX:AX = logical sector -> CX, DH, DL = drive
 ;  entry 6 cluster   AX = cluster           -> CX, DH, DL = drive
 ;  entry 7 cluster   AX = cluster, CL = count; into ES:BX
-;  Entries 4 and 7 clobber AX, CX, DX, SI and go to the failure path after
-;  the third failed attempt; entries 5 and 6 clobber AX.
+;  Entry 4 clobbers AX and SI, entry 7 AX, CX, DX and SI; both go to the
+;  failure path after the third failed attempt. Entries 5 and 6 clobber AX,
+;  entry 3 AX, BX and SI. Entry 2 sets SP for the kernel itself, so it may be
+;  reached by a call.
 ;
 ;  kernel  0070:0000  CH = media, DL = drive, AX:BX = data-area start,
 ;                     DI = kernel cluster, DS = ES = SS = 0, BP = 0x7C00,
@@ -80,6 +82,21 @@ DIR_ENTRY_SIZE  equ     32
 ATTR_SKIP       equ     0x08 | 0x10             ; volume label, directory
 
 READ_ATTEMPTS   equ     3
+
+; layout of the sector (offsets)
+AT_PROGRAM      equ     0x03E
+AT_MESSAGE      equ     0x1CC
+AT_SERVICES     equ     0x1DA
+AT_SLOT_LOADER  equ     0x1E8
+AT_SLOT_KERNEL  equ     0x1F3
+AT_SIGNATURE    equ     0x1FE
+
+; fails the build when LABEL does not lie at OFFSET of the sector
+%macro must_be_at 2
+  %if %1 - $$ != %2
+    %error %1 is at offset %eval(%1 - $$), not at %eval(%2)
+  %endif
+%endmacro
 
         jmp     short start
         nop
@@ -306,13 +323,13 @@ fail:
         int     0x19
 
 program_end:
-%if program_end - start > 0x1CC - 0x3E
+%if program_end - $$ > AT_MESSAGE
   %error boot program too large: it must end before the failure message at 0x1CC
 %endif
 %if startup_end - $$ < LOADER_CLUSTER + 2
   %error start-up code must cover the working storage at 0x50..0x57
 %endif
-        times   0x1CC - ($ - $$) db 0
+        times   AT_MESSAGE - ($ - $$) db 0
 
 msg_failed:
         db      "Boot Failed", 13, 10, 0
@@ -325,7 +342,15 @@ slot_loader:
         db      "XBOOT   SYS"
 slot_kernel:
         db      "IO      SYS"
+signature:
         dw      0xAA55
+
+        must_be_at start, AT_PROGRAM
+        must_be_at msg_failed, AT_MESSAGE
+        must_be_at services, AT_SERVICES
+        must_be_at slot_loader, AT_SLOT_LOADER
+        must_be_at slot_kernel, AT_SLOT_KERNEL
+        must_be_at signature, AT_SIGNATURE
 
 %if $ - $$ != 512
   %error sector image must be 512 bytes

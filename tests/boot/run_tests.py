@@ -220,6 +220,28 @@ def check_screen_failed(ck, res, count=1):
             not any(l.startswith(("KERNEL", "LOADER")) for l in res.debugcon.splitlines()))
 
 
+# The sector image as the installer receives it, field by field.
+SECTOR_LAYOUT = [
+    (0x000, b"\xEB\x3C\x90"), (0x003, b"VERNOLAX"),
+    (0x00B, bytes.fromhex("0002 01 0100 02 e000 400b f0 0900 1200 0200 00000000 00000000")),
+    (0x024, b"\x00\x00\x29\x00\x00\x00\x00"), (0x02B, b"Tarkosin   "),
+    (0x036, b"FAT12   "), (0x1CC, b"Boot Failed\r\n\x00"),
+    (0x1E8, b"XBOOT   SYS"), (0x1F3, b"IO      SYS"), (0x1FE, b"\x55\xAA"),
+]
+
+
+def check_layout(sector):
+    ck = Checker()
+    ck.eq("size", len(sector), 512)
+    for off, want in SECTOR_LAYOUT:
+        ck.eq("bytes at 0x%03X" % off, sector[off:off + len(want)], want)
+    for i in range(7):
+        addr = int.from_bytes(sector[0x1DA + 2 * i:0x1DC + 2 * i], "little")
+        ck.true("service entry %d at %04X, outside the boot program" % (i + 1, addr),
+                0x7C3E <= addr < 0x7DCC)
+    return not ck.problems, ck.problems
+
+
 def run_case(case, fixtures):
     ck = Checker()
     with tempfile.TemporaryDirectory() as tmp:
@@ -316,17 +338,20 @@ def main():
         except Exception as exc:          # a broken case is reported, not fatal
             return False, ["%s: %s" % (type(exc).__name__, exc)]
 
-    passed = failed = 0
     with ThreadPoolExecutor(max_workers=args.j) as pool:
-        for case, (ok, problems) in zip(cases, pool.map(one, cases)):
-            if ok:
-                passed += 1
-                print("PASS %s" % case.name)
-            else:
-                failed += 1
-                print("FAIL %s" % case.name)
-                for p in problems:
-                    print("    " + p.replace("\n", "\n    "))
+        layout = "sector image layout"
+        results = [(layout, check_layout(fixtures["sector"]))] if args.k in layout else []
+        results += [(c.name, r) for c, r in zip(cases, pool.map(one, cases))]
+    passed = failed = 0
+    for name, (ok, problems) in results:
+        if ok:
+            passed += 1
+            print("PASS %s" % name)
+        else:
+            failed += 1
+            print("FAIL %s" % name)
+            for p in problems:
+                print("    " + p.replace("\n", "\n    "))
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
