@@ -217,6 +217,11 @@ void reset_files()
     add_drive('C');
 }
 
+// Tests that never call fake::reset() still find drive C:.
+const struct Boot {
+    Boot() { reset_files(); }
+} boot;
+
 void add_drive(char letter)
 {
     int n = sys::toupper(letter) - 'A';
