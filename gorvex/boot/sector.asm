@@ -5,19 +5,22 @@
 ;
 ; Memory map (segment 0 throughout)
 ; ---------------------------------------------------------------------------
-;  0x0078  4  diskette-parameter-table vector (INT 1Eh), read only
-;  0x0500  1 sector   directory buffer while the kernel entry is not found
-;  0x0700  1 sector   directory buffer once the kernel entry is found
-;          3 sectors  kernel's first three sectors, entered at 0070:0000
-;  0x7BF4  8  stack at hand-over, from the top: 0x0078, 0x0000,
-;             saved INT 1Eh offset, saved INT 1Eh segment
-;  0x7BFC  4  first sector of the data area (low word first)
-;  0x7C00 512 this sector; BP holds 0x7C00 and fields are read as [bp+X]
-;  0x7C50  4  next root-directory sector  } overlay start-up code that has
-;  0x7C54  2  kernel entry address, 0=none} already run when they are
-;  0x7C56  2  secondary loader's cluster  } first written
-;  0x7E00 512 secondary loader's first sector; 0x7E02 is the loaded mark,
-;             0x7E02..03 "XB" selects entry 0x7E04, else 0x7E06 for "MZ"
+;  address  bytes  content
+;  0x0078       4  diskette-parameter-table vector (INT 1Eh), only read
+;  0x0500     512  directory buffer while the kernel entry is not found
+;  0x0700     512  directory buffer once the kernel entry is found, so that
+;                  the entry at 0x05xx stays intact
+;  0x0700    1536  kernel's first three sectors, entered at 0070:0000
+;  0x7BF4       8  stack at hand-over, from the top: 0x0078, 0x0000 (address
+;                  of the INT 1Eh vector), its offset and segment at start-up
+;  0x7BFC       4  first sector of the data area, low word first
+;  0x7C00     512  this sector; BP = 0x7C00, fields are read as [bp + X]
+;  0x7C50       4  next root-directory sector   } these overlay start-up
+;  0x7C54       2  kernel entry address, 0=none } code that has run before
+;  0x7C56       2  secondary loader's cluster   } they are first written
+;  0x7E00     512  secondary loader's first sector; byte 0x7E02 is the
+;                  loaded mark; "XB" at 0x7E02 selects its entry at 0x7E04,
+;                  an "MZ" kernel its entry at 0x7E06
 ;
 ; Register contract
 ; ---------------------------------------------------------------------------
