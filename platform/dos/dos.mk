@@ -11,7 +11,7 @@ DOS_OBJ := $(DOS)/obj
 DOS_CXX := g++
 DOS_CXXFLAGS := -m16 -march=i386 -Os -std=c++17 -ffreestanding -fno-exceptions -fno-rtti \
     -fno-pic -fno-asynchronous-unwind-tables -nostdlib -fno-threadsafe-statics \
-    -fno-use-cxa-atexit -ffunction-sections -fdata-sections -Wall -Wextra -I. -MMD -MP
+    -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections -Wall -Wextra -I. -MMD -MP
 DOS_LDFLAGS := -m elf_i386 --gc-sections --orphan-handling=error -nostdlib
 MKEXE := $(DOS)/mkexe
 

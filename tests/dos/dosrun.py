@@ -10,6 +10,10 @@ starts in parallel.
                 dirs=["D:/EMPTY"],          # directories to create besides those of `files`
                 mtimes={"C:/DATA/IN.TXT": 981173106},   # modification times (seconds since 1970)
                 cdrom="D",                  # drives mounted as CD-ROM: DOS cannot write them
+                image="D",                  # drives that are FAT floppy images (1.44 MB)
+                                            # instead of host folders: they keep attributes
+                readonly=["D:/RO.TXT"],     # read-only entries, on an image drive only
+                                            # (DOSBox shows the attribute, does not enforce it)
                 stdin=b"",                  # standard input, and so the keys of getch()
                 cwd="C:\\",                 # current drive and directory at the start
                 check=fn)                   # fn(result) raises AssertionError when wrong
@@ -22,8 +26,15 @@ and dirs ({"D:/EMPTY"}), what the drives hold afterwards; error (None, or why
 the case could not be run).
 
 A case module tests/dos/cases/NAME.py defines cases(build) returning a list of
-cases with their checks; tests/dos/run_tests.py runs them all. See
-tests/dos/cases/proof.py.
+cases with their checks; tests/dos/run_tests.py runs them all (-k TEXT: only
+the cases whose name holds TEXT). See tests/dos/cases/proof.py.
+
+DOSBox 0.74, as seen through this runner: the program is E:\NAME (so argv[0]);
+folder drives show "." and ".." even in their root, report no read-only
+attribute and let DOS write anything; its FAT image driver keeps attributes but
+does not enforce read-only, and a directory made after a delete may hold stale
+entries; AX at program entry is always 0 (no drive-validity flags); the default
+FCBs are filled from the command tail by the launcher (INT 21h 29h).
 """
 import concurrent.futures
 import os
@@ -55,7 +66,7 @@ CASE_SECONDS = 30       # how long one case may run
 
 class Case:
     def __init__(self, name, program, args="", env=None, files=None, dirs=(), mtimes=None,
-                 cdrom="", stdin=b"", cwd="C:\\", check=None):
+                 cdrom="", image="", readonly=(), stdin=b"", cwd="C:\\", check=None):
         if len(args) > 126:
             raise ValueError(f"{name}: a command tail has at most 126 characters")
         for k, v in (env or {}).items():
@@ -69,6 +80,15 @@ class Case:
         self.dirs = list(dirs)
         self.mtimes = dict(mtimes or {})
         self.cdrom = cdrom.upper()
+        self.image = image.upper()
+        self.readonly = list(readonly)
+        if set(self.cdrom) & set(self.image) or not set(self.cdrom + self.image) <= set("CD"):
+            raise ValueError(f"{name}: a drive is a folder, a CD-ROM or an image, C: or D:")
+        if "C" in self.cdrom:
+            raise ValueError(f"{name}: only D: can be a CD-ROM")
+        for path in self.readonly:
+            if _split(path)[0] not in self.image:
+                raise ValueError(f"{name}: {path}: read-only entries need an image drive")
         self.stdin = stdin
         self.cwd = cwd
         self.check = check
@@ -111,7 +131,42 @@ def _program_path(program, build):
     return os.path.join(build, "dos", program)
 
 
+MTOOLS = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
+
+
+def _mtools(*cmd):
+    subprocess.run(cmd, env=MTOOLS, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def _image(case, root, drive):
+    """Turns the folder of `drive` into a FAT image beside it."""
+    top = os.path.join(root, drive)
+    img = top + ".IMG"
+    subprocess.run(["mkfs.fat", "-C", img, "1440"], check=True, stdout=subprocess.DEVNULL)
+    for dirpath, dirnames, filenames in os.walk(top):
+        rel = os.path.relpath(dirpath, top)
+        at = "::" if rel == "." else "::/" + rel.replace(os.sep, "/")
+        for n in sorted(dirnames):
+            _mtools("mmd", "-i", img, f"{at}/{n}")
+        for n in sorted(filenames):
+            _mtools("mcopy", "-m", "-i", img, os.path.join(dirpath, n), f"{at}/{n}")
+    for path in case.readonly:
+        _mtools("mattrib", "-i", img, "+r", "::/" + "/".join(_split(path)[1]))
+    return img
+
+
+def _unpack(img, top):
+    shutil.rmtree(top)
+    os.makedirs(top)
+    listing = subprocess.run(["mdir", "-i", img, "-b", "-/", "::"], env=MTOOLS, capture_output=True,
+                             text=True, check=True).stdout
+    if listing.strip():
+        _mtools("mcopy", "-s", "-n", "-m", "-i", img, "::/*", top)
+
+
 def _prepare(case, root):
+    """Lays out the drives; returns the mount command of each."""
+    mounts = {}
     for d in "CD":
         os.makedirs(os.path.join(root, d), exist_ok=True)
     for d in case.dirs:
@@ -123,11 +178,19 @@ def _prepare(case, root):
             f.write(data)
     for path, t in case.mtimes.items():
         os.utime(_host(root, path), (t, t))
+    for d in "CD":
+        if d in case.image:
+            mounts[d] = f"imgmount {d.lower()} {_image(case, root, d)} -t floppy"
+        else:
+            mounts[d] = f"mount {d.lower()} {os.path.join(root, d)}" + (" -t cdrom" if d in case.cdrom else "")
+    return mounts
 
 
 def _collect(result, root):
     for d in "CD":
         top = os.path.join(root, d)
+        if d in result.case.image:
+            _unpack(top + ".IMG", top)
         for dirpath, dirnames, filenames in os.walk(top):
             rel = os.path.relpath(dirpath, top)
             prefix = d + ":" + ("" if rel == "." else "/" + rel.replace(os.sep, "/").upper())
@@ -161,7 +224,7 @@ def _parse_result(result, text):
             result.error = "launcher: " + value
 
 
-def _start(cases, work, build, programs):
+def _start(cases, work, build, programs, results):
     """One DOSBox start for `cases` (a list of (index, case)); fills the results
     of the cases that ran and returns the indexes of those that did not."""
     harness = os.path.join(work, "E")
@@ -178,7 +241,7 @@ def _start(cases, work, build, programs):
         kdir = os.path.join(harness, key)
         root = os.path.join(work, key)
         os.makedirs(kdir)
-        _prepare(case, root)
+        mounts = _prepare(case, root)
         with open(os.path.join(kdir, "IN.TXT"), "wb") as f:
             f.write(case.stdin)
         lines = [f"E:\\{names[_program_path(case.program, build)]}", case.args,
@@ -187,12 +250,9 @@ def _start(cases, work, build, programs):
         with open(os.path.join(kdir, "CASE.TXT"), "wb") as f:
             f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
         cwd_drive, cwd_parts = _split(case.cwd)
-        bat += ["e:", "mount -u c", f"mount c {os.path.join(root, 'C')}",
-                "mount -u d", f"mount d {os.path.join(root, 'D')}" + (" -t cdrom" if "D" in case.cdrom else ""),
+        bat += ["e:", "mount -u c", mounts["C"], "mount -u d", mounts["D"],
                 f"{cwd_drive}:", "cd \\" + "\\".join(cwd_parts),
                 f"E:\\LAUNCH.COM E:\\{key}\\CASE.TXT"]
-        if "C" in case.cdrom:
-            raise ValueError(f"{case.name}: only D: can be a CD-ROM (C: holds no MSCDEX state)")
     bat += ["e:", "exit"]
     with open(os.path.join(harness, "RUN.BAT"), "wb") as f:
         f.write(("\r\n".join(bat) + "\r\n").encode("latin-1"))
@@ -202,12 +262,12 @@ def _start(cases, work, build, programs):
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     cmd = ["dosbox", "-conf", conf, "-noconsole", "-c", f"mount e {harness}", "-c", "e:", "-c", "RUN.BAT"]
     # DOSBox is stopped when no case has finished for CASE_SECONDS.
-    results = [os.path.join(harness, f"K{n:03d}", "RES.TXT") for n in range(len(cases))]
+    res_files = [os.path.join(harness, f"K{n:03d}", "RES.TXT") for n in range(len(cases))]
     proc = subprocess.Popen(cmd, env=env, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     done, deadline, timed_out = 0, time.monotonic() + START_SECONDS + CASE_SECONDS, False
     while proc.poll() is None:
-        now_done = sum(os.path.exists(p) for p in results[done:]) + done
+        now_done = sum(os.path.exists(p) for p in res_files[done:]) + done
         if now_done > done:
             done, deadline = now_done, time.monotonic() + CASE_SECONDS
         if time.monotonic() > deadline:
@@ -228,14 +288,11 @@ def _start(cases, work, build, programs):
         r.stdout = _read(os.path.join(kdir, "OUT.TXT")) or b""
         r.stderr = _read(os.path.join(kdir, "ERR.TXT")) or b""
         _collect(r, os.path.join(work, f"K{n:03d}"))
-        _results[id(case)] = r
+        results[index] = r
     return not_run, timed_out
 
 
-_results = {}
-
-
-def _run_chunk(chunk, tmp, build, programs, tag):
+def _run_chunk(chunk, tmp, build, programs, tag, results):
     """Runs a chunk; when DOSBox hangs, the first case without a result is the
     one that hung: it fails, and the cases after it get a new start."""
     pending = list(chunk)
@@ -243,14 +300,14 @@ def _run_chunk(chunk, tmp, build, programs, tag):
     while pending:
         work = os.path.join(tmp, f"{tag}-{attempt}")
         attempt += 1
-        not_run, timed_out = _start(pending, work, build, programs)
+        not_run, timed_out = _start(pending, work, build, programs, results)
         if not not_run:
             return
         first = not_run[0]
         case = dict(pending)[first]
         r = Result(case)
         r.error = "timed out" if timed_out else "DOSBox ended before the case finished"
-        _results[id(case)] = r
+        results[first] = r
         pending = [(i, c) for i, c in pending if i in not_run and i != first]
 
 
@@ -268,11 +325,12 @@ def run(cases, build="build", jobs=None, keep=False):
     tmp = tempfile.mkdtemp(prefix="dosrun-")
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            futures = [pool.submit(_run_chunk, chunk, tmp, build, programs, f"S{n:02d}")
+            results = {}
+            futures = [pool.submit(_run_chunk, chunk, tmp, build, programs, f"S{n:02d}", results)
                        for n, chunk in enumerate(chunks)]
             for f in futures:
                 f.result()
-        return [_results.pop(id(c)) for c in cases]
+        return [results[i] for i in range(len(cases))]
     finally:
         if keep:
             print(f"dosrun: work folder kept: {tmp}")

@@ -91,7 +91,8 @@ void report_dirs()
     sys::printf("getcwd-small: %d\n", sys::getcwd(cwd, 3) ? 1 : 0);
     sys::printf("mkdir: %d\n", sys::mkdir("C:\\PROOFDIR"));
     sys::printf("mkdir-again: %d\n", sys::mkdir("C:\\PROOFDIR"));
-    const char* names[] = {"C:\\", "C:\\PROOFDIR", ".", "..", "C:\\PROOF.TXT", "D:\\", "C:\\NOTHERE", "Q:\\"};
+    const char* names[] = {"C:\\", "C:\\PROOFDIR", ".", "..", "C:\\PROOF.TXT", "D:\\", "D:\\STAMP.TXT",
+                           "C:\\NOTHERE", "Q:\\"};
     for (const char* name : names) {
         sys::Stat st{};
         int r = sys::stat(name, &st);
