@@ -29,7 +29,7 @@ A case module tests/dos/cases/NAME.py defines cases(build) returning a list of
 cases with their checks; tests/dos/run_tests.py runs them all (-k TEXT: only
 the cases whose name holds TEXT). See tests/dos/cases/proof.py.
 
-DOSBox 0.74, as seen through this runner: the program is E:\NAME (so argv[0]);
+DOSBox 0.74, as seen through this runner: the program is E:\\NAME (so argv[0]);
 folder drives show "." and ".." even in their root, report no read-only
 attribute and let DOS write anything; its FAT image driver keeps attributes but
 does not enforce read-only, and a directory made after a delete may hold stale
