@@ -41,7 +41,10 @@ class ToolError(Exception):
 
 def run_tool(args, **kw):
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
-    r = subprocess.run(args, capture_output=True, text=True, env=env, **kw)
+    try:
+        r = subprocess.run(args, capture_output=True, text=True, env=env, **kw)
+    except FileNotFoundError:
+        raise ToolError("%s is not installed" % args[0]) from None
     if r.returncode != 0:
         raise ToolError("%s failed (%d): %s" % (" ".join(args), r.returncode,
                                                 (r.stderr or r.stdout).strip()))
