@@ -25,6 +25,8 @@ SECTIONS
     __data_paras = __data_load >> 4;
 
     .data : AT(__data_load) {
+        /* Offset 0 is the null pointer: no object may live there. */
+        LONG(0)
         *(.rodata .rodata.*)
         . = ALIGN(4);
         __init_array_start = .;

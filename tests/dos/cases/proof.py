@@ -47,7 +47,7 @@ def check(r, argv, env, keys, cwd, d_kind):
         f"HOME: {len(home)} {home}" if home else "HOME: -1 (null)",
         "UNSET: null",
         "realloc-in-place: ok", "realloc-copy: ok", "malloc-huge: null", "realloc-huge: null, kept",
-        "exhausted: null after many blocks", "merged-after-free: ok",
+        "exhausted: null after many blocks", "merged-after-free: ok", "heap-stress: ok",
         "read:line 1<CR><LF>", "read:line two<CR><LF>", "read:appended<CR><LF>", "lines: 3 eof: 1",
         "open-missing: null",
         f"cwd: {cwd}", "getcwd-small: 0", "mkdir: 0", "mkdir-again: -1",

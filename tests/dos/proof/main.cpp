@@ -58,6 +58,61 @@ void report_heap()
     sys::free(big);
 }
 
+// Random allocations, frees and reallocations over a few slots, each block
+// filled with its own byte: any overlap or lost content shows as a mismatch.
+void report_heap_stress()
+{
+    constexpr int slots = 40;
+    char* p[slots] = {};
+    int size[slots] = {};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    bool ok = true;
+    int nulls = 0;
+    for (int step = 0; step < 4000 && ok; ++step) {
+        int i = static_cast<int>(next(slots));
+        int n = static_cast<int>(next(4) == 0 ? next(3000) : next(200));
+        if (p[i] && !filled(p[i], size[i], static_cast<char>(i + 1)))
+            ok = false;
+        switch (next(3)) {
+        case 0:
+            sys::free(p[i]);
+            p[i] = static_cast<char*>(sys::malloc(static_cast<size_t>(n)));
+            size[i] = p[i] ? n : 0;
+            break;
+        case 1: {
+            char* q = static_cast<char*>(sys::realloc(p[i], static_cast<size_t>(n)));
+            if (q) {
+                p[i] = q;
+                size[i] = size[i] < n ? size[i] : n;
+            }
+            break;
+        }
+        default:
+            sys::free(p[i]);
+            p[i] = nullptr;
+            size[i] = 0;
+            continue;
+        }
+        if (!p[i] && n > 0)
+            ++nulls;
+        if (p[i]) {
+            sys::memset(p[i], i + 1, static_cast<size_t>(n));
+            size[i] = n;
+        }
+    }
+    for (int i = 0; i < slots; ++i) {
+        ok = ok && (!p[i] || filled(p[i], size[i], static_cast<char>(i + 1)));
+        sys::free(p[i]);
+    }
+    void* big = sys::malloc(40000);
+    sys::printf("heap-stress: %s\n", ok && big ? "ok" : "bad");
+    sys::free(big);
+}
+
 void report_file()
 {
     sys::File* f = sys::fopen("C:\\PROOF.TXT", "w");
@@ -127,6 +182,7 @@ int main(int argc, char** argv)
     sys::printf("HOME: %d %s\n", home ? static_cast<int>(sys::strlen(home)) : -1, home ? home : "(null)");
     sys::printf("UNSET: %s\n", sys::getenv("UNSET") ? "set" : "null");
     report_heap();
+    report_heap_stress();
     report_file();
     report_dirs();
     sys::printf("keys:");
