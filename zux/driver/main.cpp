@@ -1,8 +1,16 @@
-// Placeholder entry point of zux until the command driver is written.
-#include "platform/sys.h"
+// The entry point of zux: one invocation is one run.
+#include "zux/driver/run.h"
+#include "zux/driver/pending.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    sys::printf("zux: not yet built\n");
-    return 0;
+    RunState run;
+    zux_startup(&run);
+    if (!zux_arguments(&run, argc, argv)) {
+        if (!run.stack_is_read)
+            stack_read(run.DirStack, run.stackfile);
+        zux_flow(&run);
+    }
+    return zux_exit(run.perfect_list, run.wild_list, run.extra_files, run.banned_dirs,
+                    run.relative_files, run.DirStack);
 }

@@ -1,0 +1,231 @@
+// The immediate maintenance, alias and stack commands.
+#include "zux/driver/commands.h"
+
+#include "platform/sys.h"
+#include "zux/database/pathnorm.h"
+#include "zux/driver/pending.h"
+#include "zux/driver/util.h"
+
+static const char relative_suffix[] = "/rtdata.zux";
+
+int refuseLong(const char* arg)
+{
+    sys::fprintf(sys::err, "Zux: argument too long (at most %d characters): %s\n",
+                 DD_MAXDIR - 1, arg);
+    return 1;
+}
+
+// ------------------------------------------------------------------ stack
+
+static void ensureStackRead(RunState* run)
+{
+    if (!run->stack_is_read) {
+        stack_read(run->DirStack, run->stackfile);
+        run->stack_is_read = 1;
+    }
+}
+
+static void stackMoved(RunState* run)
+{
+    if (run->stackptr) {
+        run->stack_hit = 1;
+        stack_write(run->DirStack, run->stackfile);
+    }
+}
+
+// The count after the sign: its leading digits; -1 when they exceed a
+// signed 16-bit number.
+static int16_t stackCount(const char* digits)
+{
+    int32_t count = 0;
+    for (; sys::isdigit(*digits); ++digits) {
+        count = count * 10 + (*digits - '0');
+        if (count > INT16_MAX)
+            return -1;
+    }
+    return int16_t(count);
+}
+
+int stackMove(RunState* run, const char* arg, int push)
+{
+    int16_t count = arg[1] == '\0' ? 1 : stackCount(arg + 1);
+    if (count < 0) {
+        sys::fprintf(sys::err, "Zux: stack count %s too large (at most %d); ignored.\n", arg,
+                     int(INT16_MAX));
+        return 0;
+    }
+    ensureStackRead(run);
+    run->stackptr = push ? stack_push(run->DirStack, count) : stack_pop(run->DirStack, count);
+    stackMoved(run);
+    return 0;
+}
+
+int stackShow(RunState* run)
+{
+    ensureStackRead(run);
+    run->stack_index = int16_t(stack_print(run->DirStack, run->use_numbers, run->use_stdout));
+    if (run->stack_index < 0)
+        return 1;
+    run->stackptr = elementAtZuxStackDir(run->stack_index, run->DirStack);
+    stackMoved(run);
+    return 0;
+}
+
+void valueStackDrive(RunState* run, const char* arg)
+{
+    if (run->stack_is_read)
+        return;
+    // Only a drive letter can take the place of the stack file's drive.
+    if (!sys::isalpha(arg[0]) || run->stackfile[1] != ':') {
+        sys::fprintf(sys::err, "Zux: cannot put the stack file %s on drive %s.\n",
+                     run->stackfile, arg);
+        return;
+    }
+    run->stackfile[0] = arg[0];
+}
+
+void valueStackSize(RunState* run, const char* arg)
+{
+    if (!run->stack_is_read)
+        ZuxStackSetMaxsize(int16_t(sys::atoi(arg)), run->DirStack);
+}
+
+// ------------------------------------------------------------ maintenance
+
+void commandScan(RunState* run)
+{
+    scanDisk(run->rootdir, run->treefile, 0, 0, &run->use_HOME);
+}
+
+void commandAdd(RunState* run, char* filename, int parents)
+{
+    addCurPathToFile(filename, &run->use_HOME, parents);
+}
+
+void valueScan(RunState* run, const char* arg)
+{
+    sys::strcpy(run->scandir, arg);
+    scanDisk(run->scandir, run->treefile, 0, 0, &run->use_HOME);
+}
+
+void valueScanRelative(RunState* run, const char* arg)
+{
+    if (!joinPath(run->treefile, arg, relative_suffix)) {
+        sys::fprintf(sys::err, "Zux: relative tree file name too long: %s%s\n", arg,
+                     relative_suffix);
+        return;
+    }
+    sys::strcpy(run->scandir, arg);
+    scanDisk(run->scandir, run->treefile, 1, 0, &run->use_HOME);
+}
+
+void valueAppendTree(RunState* run, const char* arg)
+{
+    sys::strcpy(run->scandir, arg);
+    scanDisk(run->scandir, run->treefile, 0, 1, &run->use_HOME);
+}
+
+void valueAppendExtraTree(RunState* run, const char* arg)
+{
+    sys::strcpy(run->scandir, arg);
+    scanDisk(run->scandir, run->extratreefile, 0, 1, &run->use_HOME);
+}
+
+void valueMakeDir(RunState* run, const char* arg)
+{
+    sys::strcpy(run->tmp, arg);
+    makeDir(run->tmp, run->treefile, &run->use_HOME);
+}
+
+void valueMakeExtraDir(RunState* run, const char* arg)
+{
+    sys::strcpy(run->tmp, arg);
+    makeDir(run->tmp, run->extratreefile, &run->use_HOME);
+}
+
+void valueRemoveDir(RunState* run, const char* arg)
+{
+    sys::strcpy(run->tmp, arg);
+    deleteDir(run->tmp, run->treefile, 0, &run->use_HOME);
+}
+
+void valueRemoveTree(RunState* run, const char* arg)
+{
+    sys::strcpy(run->tmp, arg);
+    deleteDir(run->tmp, run->treefile, 1, &run->use_HOME);
+}
+
+// ---------------------------------------------------------- tree files
+
+void valueExtraFile(RunState* run, const char* arg)
+{
+    run->use_default_treedata = 0;
+    valueAddedExtraFile(run, arg);
+}
+
+void valueAddedExtraFile(RunState* run, const char* arg)
+{
+    addToNamesetArray(textNew(arg), run->extra_files);
+}
+
+void valueRelativeFile(RunState* run, const char* arg)
+{
+    run->use_default_treedata = 0;
+    valueAddedRelativeFile(run, arg);
+}
+
+// A directory stands for the relative tree file inside it; anything else
+// is the file's own name.
+void valueAddedRelativeFile(RunState* run, const char* arg)
+{
+    sys::strcpy(run->tmp, arg);
+    zux_fixpath(run->tmp, DD_MAXDIR);
+    changeDisk(run->tmp, &run->use_HOME);
+    if (sys::diropens(run->tmp)) {
+        if (!joinPath(run->tmp, run->tmp, relative_suffix)) {
+            sys::fprintf(sys::err, "Zux: relative tree file name too long: %s%s\n", run->tmp,
+                         relative_suffix);
+            return;
+        }
+        zux_fixpath(run->tmp, DD_MAXDIR);
+    }
+    addToNamesetArray(textNew(run->tmp), run->relative_files);
+}
+
+// ------------------------------------------------------------------ alias
+
+void commandAlias(RunState* run)
+{
+    sys::fputs("Zux: Enter alias for current directory: ", sys::out);
+    sys::fflush(sys::out);
+    char* line = sys::fgets(run->string, alias_size, sys::in);
+    sys::fpurge(sys::in);
+    if (!line)
+        return;
+    size_t n = sys::strlen(run->string);
+    if (n > 0 && run->string[n - 1] == '\n') {
+        run->string[--n] = '\0';
+        if (n > 0 && run->string[n - 1] == '\r')
+            run->string[--n] = '\0';
+    } else if (n == size_t(alias_size - 1)) {
+        sys::fprintf(sys::err, "Zux: alias too long (at most %d characters); nothing stored.\n",
+                     alias_size - 2);
+        return;
+    }
+    if (n == 0)
+        return;
+    if (!sys::getcwd(run->tmp, DD_MAXDIR)) {
+        sys::fprintf(sys::err, "Zux: cannot read the current directory.\n");
+        return;
+    }
+    sys::File* f = sys::fopen(run->aliasfile, "a");
+    if (!f) {
+        sys::fprintf(sys::err, "Zux: error opening file %s for write.\n", run->aliasfile);
+        return;
+    }
+    zux_fixpath(run->tmp, DD_MAXDIR);
+    rmDriveLetter(run->tmp, &run->use_HOME);
+    sys::fprintf(f, "%s %s\n", run->string, run->tmp);
+    sys::printf("Zux: %s added to aliasfile %s\n", run->tmp, run->aliasfile);
+    sys::fclose(f);
+}

@@ -1,0 +1,146 @@
+// The search-and-change flow: the target from a stack command, direct CD
+// mode or the search, then the change of drive and directory and the stack.
+#include "platform/sys.h"
+#include "zux/database/pathnorm.h"
+#include "zux/driver/pending.h"
+#include "zux/driver/run.h"
+
+static int fileOpens(const char* name)
+{
+    sys::File* f = sys::fopen(name, "r");
+    if (!f)
+        return 0;
+    sys::fclose(f);
+    return 1;
+}
+
+static void echo(RunState* run)
+{
+    if (!run->quieter && !run->justGo)
+        sys::printf("-> %s\n", run->best_match);
+}
+
+// The directory now current, as the system reports it, goes on the stack;
+// best_match becomes that full path.
+static void recordCurrent(RunState* run)
+{
+    if (!sys::getcwd(run->tmp, DD_MAXDIR))
+        return;
+    zux_fixpath(run->tmp, DD_MAXDIR);
+    if (sys::strchr(run->tmp, '/')) {
+        sys::strcpy(run->best_match, run->tmp);
+        stack_add(run->DirStack, run->tmp);
+        stack_write(run->DirStack, run->stackfile);
+    }
+}
+
+int pickDir(nameset list, int* use_HOME)
+{
+    if (!list)
+        return 0;
+    sort_list(list);
+    char curDir[DD_MAXDIR];
+    getCurPath(curDir, DD_MAXDIR, use_HOME);
+    int16_t found = inNameset(curDir, list);
+    if (found < 0)
+        return 1;
+    return found + 1 < getSizeOfNamesetArray(list) ? found + 2 : 1;
+}
+
+// The entry to go to among several; 0 when the user picked nothing.
+static int choose(RunState* run, nameset list, int perfect)
+{
+    int n = run->justGo ? pickDir(list, &run->use_HOME)
+                        : display_list(list, perfect, run->use_numbers, run->use_stdout);
+    return n >= 1 && n <= getSizeOfNamesetArray(list) ? n : 0;
+}
+
+static void search(RunState* run)
+{
+    if (run->use_default_treedata)
+        scanfile(run->dir, run->treefile, run->ignore_case, run->perfect_list, run->wild_list,
+                 run->banned_dirs, 0, run->quiet, run->wildOnly);
+    if (fileOpens(run->extratreefile))
+        scanfile(run->dir, run->extratreefile, run->ignore_case, run->perfect_list,
+                 run->wild_list, run->banned_dirs, 0, run->quiet, run->wildOnly);
+    for (int16_t k = 0; k < getSizeOfNamesetArray(run->extra_files); ++k)
+        scanfile(run->dir, run->extra_files->array[k], run->ignore_case, run->perfect_list,
+                 run->wild_list, run->banned_dirs, 0, run->quiet, run->wildOnly);
+    for (int16_t k = 0; k < getSizeOfNamesetArray(run->relative_files); ++k)
+        scanfile(run->dir, run->relative_files->array[k], run->ignore_case, run->perfect_list,
+                 run->wild_list, run->banned_dirs, 1, run->quiet, run->wildOnly);
+    scanaliasfile(run->dir, run->aliasfile, run->perfect_list, run->wild_list, run->quiet,
+                  run->wildOnly);
+}
+
+void zux_flow(RunState* run)
+{
+    if (run->dir[0] == '\0')
+        addToNamesetArray(textNew(run->rootdir), run->perfect_list);
+
+    if (run->stack_hit && run->stackptr) {
+        sys::strcpy(run->best_match, run->stackptr);
+        echo(run);
+        changeDisk(run->best_match, &run->use_HOME);
+        sys::chdir(run->best_match);
+        stack_write(run->DirStack, run->stackfile);
+        return;
+    }
+
+    if (run->cd && run->dir[0] != '\0' && sys::diropens(run->dir)) {
+        sys::strcpy(run->best_match, run->dir);
+        echo(run);
+        changeDisk(run->best_match, &run->use_HOME);
+        sys::chdir(run->dir);
+        recordCurrent(run);
+        sys::chdir(run->best_match);
+        return;
+    }
+
+    changeDisk(run->dir, &run->use_HOME);
+
+    if (run->use_default_treedata && !fileOpens(run->treefile))
+        scanDisk(run->rootdir, run->treefile, 0, 0, &run->use_HOME);
+
+    if (run->dir[0] == '\0' && run->scan_mk_rm)
+        return;
+
+    if (run->dir[0] != '\0')
+        search(run);
+
+    nameset pm = run->perfect_list;
+    nameset wm = run->wild_list;
+    if (isEmptyNamesetArray(pm) && isEmptyNamesetArray(wm) && !run->cd &&
+        sys::diropens(run->dir))
+        addToNamesetArray(textNew(run->dir), pm);
+
+    if (isEmptyNamesetArray(pm) && isEmptyNamesetArray(wm)) {
+        sys::fprintf(sys::err,
+                     "Zux: No directory found matching %s\n"
+                     "Zux: Perhaps you need to rescan the disk or path is banned.\n",
+                     run->dir);
+        return;
+    }
+
+    nameset from = isEmptyNamesetArray(pm) ? wm : pm;
+    int n = 1;
+    if (getSizeOfNamesetArray(from) > 1) {
+        n = choose(run, from, from == pm);
+        if (n == 0) {
+            run->exit_zux = 1;
+            return;
+        }
+    }
+    sys::strcpy(run->best_match, elementAtNamesetArray(int16_t(n - 1), from));
+
+    sys::strcpy(run->tmp, run->best_match);
+    changeDisk(run->tmp, &run->use_HOME);
+    echo(run);
+    if (sys::chdir(run->best_match) != 0) {
+        sys::fprintf(sys::err, "Zux: Cannot change to %s\n", run->best_match);
+        cleanTreeFile(run->treefile, run->tmp);
+        return;
+    }
+    recordCurrent(run);
+    sys::chdir(run->best_match);
+}

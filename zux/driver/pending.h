@@ -1,0 +1,61 @@
+// The callees of the driver whose modules have not landed in the tree yet:
+// their headers when present, else the declarations the driver calls them
+// by. Each fallback goes when its header lands.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/sys.h"
+#include "zux/zorq/nameset.h"
+#include "zux/zorq/zuxstack.h"
+
+#if __has_include("zux/database/scanner.h")
+#include "zux/database/scanner.h"
+#else
+void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME);
+void changeDisk(char* path, int* use_HOME);
+#endif
+
+#if __has_include("zux/database/mkrmdir.h")
+#include "zux/database/mkrmdir.h"
+#else
+void makeDir(char* path, const char* treefile, int* use_HOME);
+void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME);
+#endif
+
+#if __has_include("zux/display/chooser.h")
+#include "zux/display/chooser.h"
+#else
+int display_list(nameset list, int perfect, int use_numbers, int use_stdout);
+void sort_list(nameset list);
+#endif
+
+#if __has_include("zux/database/treefile.h")
+#include "zux/database/treefile.h"
+#else
+void read_treefile(const char* filename, nameset bd);
+void rmDriveLetter(char* path, int* use_HOME);
+void getCurPath(char* buffer, int size, int* use_HOME);
+void addCurPathToFile(const char* filename, int* use_HOME, int parents);
+void cleanTreeFile(const char* filename, const char* dir);
+#endif
+
+#if __has_include("zux/match/search.h")
+#include "zux/match/search.h"
+#else
+void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
+              nameset wm, nameset bd, int relative, int quiet, int wildOnly);
+void scanaliasfile(const char* org_dir, const char* filename, nameset pm, nameset wm,
+                   int quiet, int wildOnly);
+#endif
+
+#if __has_include("zux/stack/stack.h")
+#include "zux/stack/stack.h"
+#else
+int stack_add(ZuxStack ws, const char* dir);
+int stack_read(ZuxStack ws, const char* stackfilename);
+int stack_write(ZuxStack ws, const char* stackfilename);
+text stack_push(ZuxStack ws, int16_t push_ntimes);
+text stack_pop(ZuxStack ws, int16_t pop_ntimes);
+int stack_print(ZuxStack ws, int use_numbers, int use_stdout);
+#endif

@@ -1,0 +1,71 @@
+// The command driver of zux: the run state that main owns for one run, the
+// start-up, the argument loop with its commands, the search-and-change flow
+// and the end of the run.
+#pragma once
+
+#include <stdint.h>
+
+#include "zux/database/pathnorm.h"
+#include "zux/zorq/nameset.h"
+#include "zux/zorq/zuxstack.h"
+
+constexpr const char zux_version[] = "3.0.3";
+constexpr const char zux_date[] = "Nov 25 2001";
+constexpr int16_t default_stack_size = 10;
+constexpr int alias_size = 256;
+
+struct RunState {
+    uint8_t quiet;
+    int quieter;
+    int exit_zux;
+    int use_default_treedata;
+    int use_numbers;
+    int use_stdout;
+    int ignore_case;
+    int wildOnly;
+    int justGo;
+    int cd;
+    uint8_t scan_mk_rm;
+    int use_HOME;
+    int stack_is_read;
+    int stack_hit;
+    text stackptr;          // belongs to DirStack
+    int16_t stack_index;
+
+    char rootdir[DD_MAXDIR];
+    char treefile[DD_MAXDIR];
+    char extratreefile[DD_MAXDIR];
+    char banfile[DD_MAXDIR];
+    char aliasfile[DD_MAXDIR];
+    char stackfile[DD_MAXDIR];
+    char scandir[DD_MAXDIR];
+    char dir[DD_MAXDIR];
+    char best_match[DD_MAXDIR];
+    char tmp[DD_MAXDIR];
+    char string[alias_size];
+
+    nameset perfect_list;
+    nameset wild_list;
+    nameset extra_files;
+    nameset banned_dirs;
+    nameset relative_files;
+    ZuxStack DirStack;
+};
+
+// Defaults, the home directory and data-file names from the environment, the
+// collections, the ban list.
+void zux_startup(RunState* run);
+// Takes the arguments after the program name once, left to right, each
+// option acting when met. 1 when an entry ended the run (no flow follows).
+int zux_arguments(RunState* run, int argc, char** argv);
+// The search-and-change flow, after the loop has run to its end.
+void zux_flow(RunState* run);
+// Frees the collections with their strings; the exit status, 0.
+int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxStack ws);
+
+// The entry, counted from 1, to go to in just-go mode; 0 for no list.
+int pickDir(nameset list, int* use_HOME);
+
+void printhelp();
+void printversion();
+void printlicense();

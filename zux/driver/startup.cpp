@@ -1,0 +1,94 @@
+// Start-up and end of a run: defaults, the home directory and the data-file
+// names, the collections and the ban list; zux_exit.
+#include "platform/sys.h"
+#include "zux/database/pathnorm.h"
+#include "zux/driver/pending.h"
+#include "zux/driver/run.h"
+#include "zux/driver/util.h"
+
+static const char tree_suffix[] = "/treedata.zux";
+static const char extra_suffix[] = "/extra.zux";
+static const char ban_suffix[] = "/ban.zux";
+static const char alias_suffix[] = "/alias.zux";
+static const char stack_suffix[] = "/stack.zux";
+
+static void setDefaults(RunState* run)
+{
+    sys::memset(run, 0, sizeof *run);
+    run->quiet = 1;
+    run->use_default_treedata = 1;
+    run->ignore_case = 1;
+    run->stackptr = nullptr;
+    run->stack_index = -1;
+}
+
+// The home directory from "ZUXHOME", else "HOME", normalised into rootdir.
+// A value that cannot hold the longest data-file name is refused: the run
+// goes on as one without a home directory.
+static void findHome(RunState* run)
+{
+    const char* name = "ZUXHOME";
+    const char* home = sys::getenv(name);
+    if (!home) {
+        name = "HOME";
+        home = sys::getenv(name);
+    }
+    if (!home)
+        return;
+    if (copyPath(run->rootdir, home)) {
+        zux_fixpath(run->rootdir, DD_MAXDIR);
+        char probe[DD_MAXDIR];
+        if (joinPath(probe, run->rootdir, tree_suffix)) {
+            run->use_HOME = 1;
+            return;
+        }
+    }
+    sys::fprintf(sys::err,
+                 "Zux: %s is too long (at most %d characters); going on without a home "
+                 "directory.\n",
+                 name, DD_MAXDIR - 1 - int(sizeof tree_suffix - 1));
+    run->rootdir[0] = '\0';
+}
+
+void zux_startup(RunState* run)
+{
+    setDefaults(run);
+    findHome(run);
+    if (run->use_HOME) {
+        joinPath(run->treefile, run->rootdir, tree_suffix);
+        joinPath(run->extratreefile, run->rootdir, extra_suffix);
+        joinPath(run->banfile, run->rootdir, ban_suffix);
+        joinPath(run->aliasfile, run->rootdir, alias_suffix);
+        joinPath(run->stackfile, run->rootdir, stack_suffix);
+    } else {
+        sys::strcpy(run->rootdir, "/");
+        sys::strcpy(run->treefile, tree_suffix);
+        sys::strcpy(run->extratreefile, extra_suffix);
+        sys::strcpy(run->banfile, ban_suffix);
+        sys::strcpy(run->aliasfile, alias_suffix);
+        joinPath(run->stackfile, "c:", stack_suffix);
+    }
+    sys::strcpy(run->scandir, run->rootdir);
+    run->dir[0] = '\0';
+
+    run->perfect_list = namesetNew();
+    run->wild_list = namesetNew();
+    run->extra_files = namesetNew();
+    run->banned_dirs = namesetNew();
+    run->relative_files = namesetNew();
+    run->DirStack = ZuxStackNew(default_stack_size);
+
+    read_treefile(run->banfile, run->banned_dirs);
+    run->stackptr = nullptr;
+}
+
+int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxStack ws)
+{
+    freeNameset(pm, 1);
+    freeNameset(wm, 1);
+    freeNameset(ef, 1);
+    freeNameset(bd, 1);
+    freeNameset(nfs, 1);
+    freeZuxStack(ws, 1);
+    return 0;
+}

@@ -1,0 +1,13 @@
+// Bounded path-buffer helpers of the driver: every copy into a DD_MAXDIR
+// buffer goes through them, so a value that does not fit is refused whole.
+#pragma once
+
+#include "zux/database/pathnorm.h"
+
+// 1 when `src` fits (at most DD_MAXDIR - 1 characters) and was copied; else
+// `dest` is left as it was.
+int copyPath(char* dest, const char* src);
+// `dir` followed by `suffix` (which begins with '/'); a `dir` that already
+// ends in '/' (a root) does not double it. 1 when the result fits, else
+// `dest` is left as it was.
+int joinPath(char* dest, const char* dir, const char* suffix);
