@@ -147,7 +147,7 @@ void report_dirs()
     sys::printf("mkdir: %d\n", sys::mkdir("C:\\PROOFDIR"));
     sys::printf("mkdir-again: %d\n", sys::mkdir("C:\\PROOFDIR"));
     const char* names[] = {"C:\\", "C:\\PROOFDIR", ".", "..", "C:\\PROOF.TXT", "D:\\", "D:\\STAMP.TXT",
-                           "C:\\NOTHERE", "Q:\\"};
+                           "C:\\NOTHERE", "Q:\\", "c:/proofdir", "c:/", "d:stamp.txt"};
     for (const char* name : names) {
         sys::Stat st{};
         int r = sys::stat(name, &st);

@@ -3,6 +3,8 @@
 // FALSE STREQ STRNE, FAIL, ADD_FAILURE, SUCCEED, and `<< message` after any
 // of them. Output follows GoogleTest's "[ RUN      ]" / "[       OK ]" /
 // "[  FAILED  ]" lines; the program exits with 1 when a test failed.
+// A test source built for DOS includes only this header and the project's
+// own: no standard library, no death tests (those go in *_host.cpp files).
 #pragma once
 
 #include "platform/sys.h"
