@@ -46,36 +46,43 @@ dos: $(DOS_PROGRAMS)
 
 $(DOS_OBJ)/%.o: %.cpp
 	@mkdir -p $(@D)
-	$(DOS_CXX) $(DOS_CXXFLAGS) -c -o $@ $<
+	@echo "  CXX  $<"
+	@$(DOS_CXX) $(DOS_CXXFLAGS) -c -o $@ $<
 
 $(DOS_OBJ)/%.o: %.S
 	@mkdir -p $(@D)
-	$(DOS_CXX) $(DOS_CXXFLAGS) -I$(BUILD)/boot -c -o $@ $<
+	@echo "  CXX  $<"
+	@$(DOS_CXX) $(DOS_CXXFLAGS) -I$(BUILD)/boot -c -o $@ $<
 
 # Test sources see our GoogleTest subset as <gtest/gtest.h>.
 $(DOS_OBJ)/tests/unit/%.o: tests/unit/%.cpp
 	@mkdir -p $(@D)
-	$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
+	@echo "  CXX  $<"
+	@$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
 
 $(DOS_OBJ)/tests/dos/gtest/%.o: tests/dos/gtest/%.cpp
 	@mkdir -p $(@D)
-	$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
+	@echo "  CXX  $<"
+	@$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
 
 # The platform is an archive, so that a program takes only the pieces it uses.
 $(DOS_LIBSYS): $(call dos_objs,$(DOS_SYS_SRC))
 	@rm -f $@
-	ar rcs $@ $^
+	@echo "  AR   $@"
+	@ar rcs $@ $^
 
 $(MKEXE): platform/dos/tools/mkexe.cpp
 	@mkdir -p $(@D)
-	g++ -O2 -Wall -Wextra -o $@ $<
+	@echo "  HOST $@"
+	@g++ -O2 -Wall -Wextra -o $@ $<
 
 # dos_exe NAME, OBJECTS: $(DOS)/NAME.EXE from the objects, the platform and the startup.
 define dos_exe
 $(DOS)/$(1).EXE: $(START_EXE) $(2) $(DOS_LIBSYS) platform/dos/exe.ld $(MKEXE)
-	ld $(DOS_LDFLAGS) -T platform/dos/exe.ld -Map=$(DOS)/$(1).map -o $(DOS)/$(1).elf $(START_EXE) $(2) $(DOS_LIBSYS)
-	objcopy -O binary $(DOS)/$(1).elf $(DOS)/$(1).bin
-	$(MKEXE) $(DOS)/$(1).elf $(DOS)/$(1).bin $$@
+	@echo "  LINK $$@"
+	@ld $(DOS_LDFLAGS) -T platform/dos/exe.ld -Map=$(DOS)/$(1).map -o $(DOS)/$(1).elf $(START_EXE) $(2) $(DOS_LIBSYS)
+	@objcopy -O binary $(DOS)/$(1).elf $(DOS)/$(1).bin
+	@$(MKEXE) $(DOS)/$(1).elf $(DOS)/$(1).bin $$@
 endef
 
 $(eval $(call dos_exe,ZUX,$(call dos_objs,$(ZUX_ALL_SRC))))
@@ -84,15 +91,17 @@ $(foreach s,$(DOS_TEST_SUBS),$(eval $(call dos_exe,$(call dos_test_name,$(s)),\
     $(call dos_objs,$(call dos_test_src,$(s)) $(ZUX_PARTS_SRC) $(GTEST_SRC)))))
 
 $(DOS)/GORVEX.COM: $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS) platform/dos/com.ld
-	ld $(DOS_LDFLAGS) --no-warn-rwx-segments -T platform/dos/com.ld -Map=$(DOS)/GORVEX.map -o $(DOS)/GORVEX.elf \
+	@echo "  LINK $@"
+	@ld $(DOS_LDFLAGS) --no-warn-rwx-segments -T platform/dos/com.ld -Map=$(DOS)/GORVEX.map -o $(DOS)/GORVEX.elf \
 	    $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS)
-	objcopy -O binary $(DOS)/GORVEX.elf $@
+	@objcopy -O binary $(DOS)/GORVEX.elf $@
 
 # Assembly of GORVEX may include the sector image (.incbin "sector.bin").
 $(call dos_objs,$(filter %.S,$(GORVEX_SRC))): $(BUILD)/boot/sector.bin
 
 $(DOS)/LAUNCH.COM: tests/dos/launcher/launch.asm
 	@mkdir -p $(@D)
-	nasm -f bin -o $@ $<
+	@echo "  NASM $<"
+	@nasm -f bin -o $@ $<
 
 -include $(shell find $(DOS_OBJ) -name '*.d' 2>/dev/null)
