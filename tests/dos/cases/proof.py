@@ -29,7 +29,7 @@ def expect(r, want):
 
 def check(r, argv, env, keys, cwd, d_kind):
     assert r.error is None, r.error
-    assert r.status == 3, f"exit status {r.status}"
+    assert (r.status, r.kind) == (3, 0), f"exit status {r.status}, termination type {r.kind}"
     assert (r.drive, r.cwd) == ("D", "D:\\SUB"), f"final directory {r.cwd}"
     assert r.stderr == b"malloc: Not enough memory\r\nopen: No such file or directory\r\nto stderr\r\n", r.stderr
     assert r.files.get("C:/PROOF.TXT") == b"line 1\r\nline two\r\nappended\r\n", r.files.get("C:/PROOF.TXT")
