@@ -52,6 +52,10 @@ struct RunState {
     ZuxStack DirStack;
 };
 
+// One whole run over the command line (argv[0] is the program's name): start-up,
+// the argument loop, the stack read, the flow, zux_exit. The exit status.
+int zux_run(int argc, char** argv);
+
 // Defaults, the home directory and data-file names from the environment, the
 // collections, the ban list.
 void zux_startup(RunState* run);

@@ -1,5 +1,5 @@
-// Start-up and end of a run: defaults, the home directory and the data-file
-// names, the collections and the ban list; zux_exit.
+// A whole run, its start-up and its end: defaults, the home directory and
+// the data-file names, the collections and the ban list; zux_exit.
 #include "platform/sys.h"
 #include "zux/database/pathnorm.h"
 #include "zux/driver/pending.h"
@@ -91,4 +91,17 @@ int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxSta
     freeNameset(nfs, 1);
     freeZuxStack(ws, 1);
     return 0;
+}
+
+int zux_run(int argc, char** argv)
+{
+    RunState run;
+    zux_startup(&run);
+    if (!zux_arguments(&run, argc, argv)) {
+        if (!run.stack_is_read)
+            stack_read(run.DirStack, run.stackfile);
+        zux_flow(&run);
+    }
+    return zux_exit(run.perfect_list, run.wild_list, run.extra_files, run.banned_dirs,
+                    run.relative_files, run.DirStack);
 }
