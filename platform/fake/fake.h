@@ -62,8 +62,16 @@ char screen_char(int x, int y);
 uint8_t screen_attr(int x, int y);
 std::string screen_row(int y);               // the row's 80 characters
 void fill_screen(char c, uint8_t attr);
-void set_cursor(int x, int y);
+void set_cursor(int x, int y);               // absolute, whatever the window
 int cursor_x();
 int cursor_y();
+// How many times getch has been called since the reset.
+int keys_read();
+// Row y of the screen, and the cursor, as they stood when getch was called
+// for the n-th time (from 0): what the user saw before pressing that key.
+// Empty, or 0, when getch was not called that often.
+std::string seen_row(int n, int y);
+int seen_cursor_x(int n);
+int seen_cursor_y(int n);
 
 }  // namespace fake

@@ -1,0 +1,428 @@
+// The chooser: a pager over the console library that takes single keys, and
+// a numbered list on standard output that takes a typed line.
+#include "zux/display/chooser.h"
+
+namespace {
+
+constexpr int16_t page_size = 22;
+
+constexpr int key_ctrl_c = 3;
+constexpr int key_backspace = 8;
+constexpr int key_enter = 13;
+constexpr int key_esc = 27;
+constexpr int scan_up = 72;
+constexpr int scan_page_up = 73;
+constexpr int scan_down = 80;
+constexpr int scan_page_down = 81;
+
+// Screen places of the paged mode: the list on rows 1 to 22 (its window
+// reaches row 23 so that the last line end does not scroll), the prompt
+// window on rows 23 to 25 with the header on its row 2, the prompt on row 3.
+constexpr int list_rows = 23;
+constexpr int prompt_top = 23;
+constexpr int prompt_bottom = 25;
+constexpr int answer_column = 39;   // after the 38 characters of the prompt
+constexpr int status_column = 46;
+
+const char* path_of(text t)
+{
+    return t ? t : "";
+}
+
+// x modulo n, in 0 to n - 1 whatever the sign of x; n > 0.
+int16_t ring(int x, int16_t n)
+{
+    int r = x % n;
+    return static_cast<int16_t>(r < 0 ? r + n : r);
+}
+
+bool stack_usable(ZuxStack ws)
+{
+    return ws && ws->size > 0 && ws->size <= ws->maxsize;
+}
+
+// The slot of the oldest entry: slot 0 until the ring is full.
+int16_t stack_start(ZuxStack ws)
+{
+    if (ws->size < ws->maxsize || ws->lastadded >= ws->maxsize)
+        return 0;
+    return static_cast<int16_t>(ws->lastadded + 1);
+}
+
+// The slot that the 1-based display position i shows; -1 when i is outside
+// the stack. The chosen slot becomes current.
+int pick_slot(ZuxStack ws, int16_t start, int i)
+{
+    if (i <= 0 || i > ws->size)
+        return -1;
+    ws->current = ring(i + start - 1, ws->size);
+    return ws->current;
+}
+
+struct Pager {
+    nameset list;
+    ZuxStack ws;
+    int perfect;
+    int use_numbers;
+    int width;
+    bool paged;
+    int16_t size;
+    int16_t start;
+    int16_t top;
+    int16_t bottom;
+    int16_t page;
+    int i;
+    char number_str[3];
+    int16_t n;
+};
+
+void print_page(const Pager& p)
+{
+    print_list(p.list, p.ws, p.start, p.top, p.bottom, p.use_numbers);
+}
+
+void list_window(const Pager& p)
+{
+    sys::window(1, 1, p.width, list_rows);
+}
+
+void prompt_window(const Pager& p)
+{
+    sys::window(1, prompt_top, p.width, prompt_bottom);
+}
+
+void to_answer(const Pager& p)
+{
+    sys::gotoxy(p.n + answer_column, 3);
+}
+
+void show_status(const Pager& p)
+{
+    sys::gotoxy(status_column, 2);
+    sys::cprintf("w=up x=down  Page %d/%d      ", p.page, (p.size - 1) / page_size + 1);
+    to_answer(p);
+}
+
+void abort_choice(Pager& p)
+{
+    p.i = -1;
+    p.number_str[0] = 0;
+    p.n = 0;
+}
+
+void start_paged(Pager& p)
+{
+    sys::clrscr();
+    p.bottom = static_cast<int16_t>(p.size - 1);
+    p.top = static_cast<int16_t>(p.size - page_size);
+    list_window(p);
+    sys::clrscr();
+    print_page(p);
+    p.page = static_cast<int16_t>(p.bottom / page_size + 1);
+    prompt_window(p);
+    sys::clrscr();
+    sys::cprintf("\n\r");
+    if (p.list) {
+        sys::cprintf(p.perfect ? "Perfect " : "Wild ");
+        sys::cprintf("match for %d directories.\n\r", p.size);
+    } else {
+        sys::cprintf("\n\r");
+    }
+    sys::cprintf("Please choose one (<Enter> to abort): ");
+    sys::fflush(sys::out);
+    show_status(p);
+}
+
+void start_short(Pager& p)
+{
+    p.top = 0;
+    p.bottom = static_cast<int16_t>(p.size - 1);
+    print_page(p);
+    sys::printf("\n");
+    if (p.list) {
+        sys::printf(p.perfect ? "Perfect " : "Wild ");
+        sys::printf("match for %d directories.\n", p.size);
+    }
+    sys::printf("Please choose one (<Enter> to abort): ");
+    sys::fflush(sys::out);
+}
+
+void turn_page(Pager& p, int extended)
+{
+    bool up = extended == scan_page_up || extended == scan_up;
+    bool down = extended == scan_page_down || extended == scan_down;
+    if (up || down) {
+        list_window(p);
+        sys::clrscr();
+        if (up) {
+            if (p.bottom > page_size - 1) {
+                p.bottom = static_cast<int16_t>(p.bottom - page_size);
+                p.top = static_cast<int16_t>(p.top - page_size);
+            }
+            if (p.top < 0)
+                p.top = 0;
+            // A short page ends on row 22, as a full one does.
+            if (p.bottom < page_size - 1)
+                sys::gotoxy(1, page_size - p.bottom);
+        } else if (p.bottom < p.size - 1) {
+            p.bottom = static_cast<int16_t>(p.bottom + page_size);
+            p.top = static_cast<int16_t>(p.bottom - (page_size - 1));
+        }
+        print_page(p);
+        p.page = static_cast<int16_t>(p.bottom / page_size + 1);
+        prompt_window(p);
+        show_status(p);
+    }
+    prompt_window(p);
+    to_answer(p);
+}
+
+void rub_out(Pager& p)
+{
+    if (p.paged) {
+        prompt_window(p);
+        if (p.n > 0)
+            p.number_str[--p.n] = 0;
+        to_answer(p);
+        sys::cprintf(" ");
+        to_answer(p);
+    } else if (p.n > 0) {
+        p.number_str[--p.n] = 0;
+        sys::printf("%c", key_backspace);
+        sys::printf(" ");
+        sys::printf("%c", key_backspace);
+        sys::fflush(sys::out);
+    }
+}
+
+// Takes a typed digit; true when the number is complete. Only a 1, a 0, or a
+// 2 on a page of 20 entries or more can begin a number of two digits.
+bool take_digit(Pager& p, int c)
+{
+    p.number_str[p.n] = static_cast<char>(c);
+    p.number_str[p.n + 1] = 0;
+    if (p.paged) {
+        prompt_window(p);
+        to_answer(p);
+        sys::cprintf("%c", c);
+    } else {
+        sys::printf("%c", c);
+        sys::fflush(sys::out);
+    }
+    ++p.n;
+    int digit = c - '0';
+    int shown = p.bottom - p.top;
+    return shown < 9 || p.n == 2 || digit >= 3 || (digit == 2 && shown < 19);
+}
+
+// Reads keys until a choice, Enter or an abort; the end of the input aborts.
+void read_keys(Pager& p)
+{
+    int last_letter = 'a' + (p.size < page_size ? p.size : page_size) - 1;
+    for (;;) {
+        int c = sys::getch();
+        if (c == 0 || (p.paged && (c == 'w' || c == 'x'))) {
+            int extended = c == 0 ? sys::getch() : c == 'w' ? scan_page_up : scan_page_down;
+            if (extended < 0) {
+                abort_choice(p);
+                return;
+            }
+            if (p.paged)
+                turn_page(p, extended);
+        } else if (c < 0 || c == key_ctrl_c || c == key_esc) {
+            abort_choice(p);
+            return;
+        } else if (c == key_backspace) {
+            rub_out(p);
+        } else if (c == key_enter) {
+            p.i = -1;
+            return;
+        } else if (sys::isdigit(c)) {
+            if (take_digit(p, c))
+                return;
+        } else {
+            p.i = p.top + (c - 'a') + 1;
+            if (c >= 'a' && c <= last_letter)
+                return;
+        }
+    }
+}
+
+}  // namespace
+
+int display_list(nameset list, int perfect, int use_numbers, int use_stdout)
+{
+    if (use_stdout)
+        return display_list_stdout(list, nullptr, perfect);
+    return display_list_conio(list, nullptr, perfect, use_numbers);
+}
+
+int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers)
+{
+    if (!list && !stack_usable(ws))
+        return -1;
+    Pager p{};
+    p.list = list;
+    p.ws = list ? nullptr : ws;
+    p.perfect = perfect;
+    p.use_numbers = use_numbers;
+    if (list) {
+        sort_list(list);
+        p.size = list->size;
+    } else {
+        p.size = ws->size;
+        p.start = stack_start(ws);
+    }
+    p.paged = p.size > page_size;
+    p.i = -1;
+
+    sys::text_info ti;
+    sys::gettextinfo(&ti);
+    p.width = ti.screenwidth;
+    size_t bytes = static_cast<size_t>(ti.screenwidth) * ti.screenheight * 2;
+    void* buffer = sys::malloc(bytes);
+    int gtxt = buffer ? sys::gettext(1, 1, ti.screenwidth, ti.screenheight, buffer) : 0;
+
+    if (p.paged) {
+        start_paged(p);
+        read_keys(p);
+        sys::window(ti.winleft, ti.wintop, ti.winright, ti.winbottom);
+        sys::gotoxy(ti.curx, ti.cury);
+    } else {
+        start_short(p);
+        read_keys(p);
+    }
+
+    sys::printf("\n");
+    sys::fflush(sys::out);
+    if (gtxt == 1)
+        sys::puttext(1, 1, ti.screenwidth, ti.screenheight, buffer);
+    sys::free(buffer);
+    // A typed number counts from the first entry on the screen.
+    if (p.n > 0)
+        p.i = sys::atoi(p.number_str) + p.top;
+    if (list)
+        return p.i;
+    return pick_slot(ws, p.start, p.i);
+}
+
+int display_list_stdout(nameset list, ZuxStack ws, int perfect)
+{
+    if (list) {
+        sort_list(list);
+        for (int16_t k = 0; k < list->size; ++k)
+            sys::printf("%d  %s\n", k + 1, path_of(list->array[k]));
+        sys::printf(perfect ? "\nPerfect " : "\nWild ");
+        sys::printf("match for %d directories.\n", list->size);
+        sys::printf("Please choose one (<Enter> to abort): ");
+        return zux_get_int();
+    }
+    if (!stack_usable(ws))
+        return -1;
+    int16_t start = stack_start(ws);
+    for (int16_t k = 0; k < ws->size; ++k) {
+        int16_t slot = ring(k + start, ws->size);
+        sys::printf("%2d ", k + 1);
+        sys::printf("%s", path_of(ws->dir[slot]));
+        if (slot == ws->current)
+            sys::printf(" *");
+        sys::printf("\n");
+    }
+    sys::printf("\nPlease choose one (<Enter> to abort): ");
+    return pick_slot(ws, start, zux_get_int());
+}
+
+void print_list(nameset list, ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers)
+{
+    if (list)
+        print_list_normal(list, top, bottom, use_numbers);
+    else
+        print_list_stack(ws, start, top, bottom, use_numbers);
+}
+
+void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_numbers)
+{
+    if (!list)
+        return;
+    for (int16_t e = top; e <= bottom && e < list->size; ++e) {
+        int label = (e - top) % page_size;
+        if (use_numbers)
+            sys::cprintf("%d  %s\n\r", label + 1, path_of(list->array[e]));
+        else
+            sys::cprintf("%c  %s\n\r", 'a' + label, path_of(list->array[e]));
+    }
+}
+
+void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers)
+{
+    if (!stack_usable(ws))
+        return;
+    for (int16_t k = top; k <= bottom && k < ws->size; ++k) {
+        int label = (k - top) % page_size;
+        int16_t slot = ring(k + start, ws->size);
+        if (use_numbers)
+            sys::cprintf("%d  %s", label + 1, path_of(ws->dir[slot]));
+        else
+            sys::cprintf("%c  %s", 'a' + label, path_of(ws->dir[slot]));
+        if (slot == ws->current)
+            sys::cprintf(" *");
+        sys::cprintf("\n\r");
+    }
+}
+
+void sort_list(nameset list)
+{
+    if (list)
+        ssort(list, 0, static_cast<int16_t>(list->size - 1));
+}
+
+void ssort(nameset list, int16_t left, int16_t right)
+{
+    if (!list || left < 0 || right >= list->size)
+        return;
+    while (left < right) {
+        swap(list, static_cast<int16_t>((left + right) / 2), left);
+        int16_t last = left;
+        for (int16_t k = static_cast<int16_t>(left + 1); k <= right; ++k) {
+            if (sys::strcmp(path_of(list->array[k]), path_of(list->array[left])) < 0)
+                swap(list, ++last, k);
+        }
+        swap(list, left, last);
+        // The smaller part by recursion and the larger by the loop keeps the
+        // depth logarithmic; the two parts are independent, so the order is
+        // the same as with two recursive calls.
+        if (last - left < right - last) {
+            ssort(list, left, static_cast<int16_t>(last - 1));
+            left = static_cast<int16_t>(last + 1);
+        } else {
+            ssort(list, static_cast<int16_t>(last + 1), right);
+            right = static_cast<int16_t>(last - 1);
+        }
+    }
+}
+
+void swap(nameset list, int16_t i, int16_t j)
+{
+    if (!list || i < 0 || j < 0 || i >= list->size || j >= list->size)
+        return;
+    text t = list->array[i];
+    list->array[i] = list->array[j];
+    list->array[j] = t;
+}
+
+int16_t zux_get_int()
+{
+    char buffer[32];
+    sys::fflush(sys::out);
+    bool got = sys::fgets(buffer, sizeof buffer, sys::in) != nullptr;
+    // Type-ahead is not an answer to the next question.
+    sys::fpurge(sys::in);
+    if (!got)
+        return 0;
+    size_t len = sys::strlen(buffer);
+    if (len > 0)
+        buffer[len - 1] = 0;
+    // strtol wraps modulo a power of two at least 2^32, so the cast gives the
+    // value truncated to 16 bits.
+    return static_cast<int16_t>(static_cast<uint16_t>(sys::strtol(buffer, nullptr, 10)));
+}

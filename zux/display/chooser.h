@@ -1,0 +1,29 @@
+// The chooser: shows a match list or the directory stack, full screen or on
+// standard output, and returns what the user picked.
+#pragma once
+
+#include <stdint.h>
+#include "zux/zorq/nameset.h"
+#include "zux/zorq/zuxstack.h"
+
+// The 1-based position of the pick in the sorted list; any value below 1 or
+// above the list's size means nothing was chosen.
+int display_list(nameset list, int perfect, int use_numbers, int use_stdout);
+// Exactly one of `list` and `ws` is given. For a stack the result is the
+// slot picked, which becomes `current`, or -1 for no pick.
+int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers);
+int display_list_stdout(nameset list, ZuxStack ws, int perfect);
+
+void print_list(nameset list, ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers);
+void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_numbers);
+// `top` and `bottom` are display positions: position k shows slot start + k.
+void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers);
+
+// Ascending by unsigned byte comparison of the whole paths.
+void sort_list(nameset list);
+void ssort(nameset list, int16_t left, int16_t right);
+void swap(nameset list, int16_t i, int16_t j);
+
+// A number typed on one line of standard input; 0 for an empty line, text
+// that is not a number, or the end of the input.
+int16_t zux_get_int();
