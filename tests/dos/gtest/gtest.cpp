@@ -17,25 +17,67 @@ void print(const char* tag, const internal::TestInfo* t)
 
 }  // namespace
 
+namespace {
+
+constexpr size_t text_size = 320;
+char expectation_text[text_size];
+char streamed_text[text_size];
+
+}  // namespace
+
+Message::Message() : buf_(streamed_text)
+{
+    buf_[0] = 0;
+}
+
+Message::Message(bool) : buf_(expectation_text)
+{
+    buf_[0] = 0;
+}
+
 Message& Message::add(const char* s)
 {
     size_t have = sys::strlen(buf_);
-    size_t room = sizeof buf_ - 1 - have;
     size_t n = sys::strlen(s);
-    if (n > room)
-        n = room;
+    if (n > text_size - 1 - have)
+        n = text_size - 1 - have;
     sys::memcpy(buf_ + have, s, n);
     buf_[have + n] = 0;
     return *this;
 }
 
-Message& Message::format(const char* fmt, ...)
+Message& Message::operator<<(char c)
 {
-    char b[48];
-    va_list ap;
-    va_start(ap, fmt);
-    sys::vsnprintf(b, sizeof b, fmt, ap);
-    va_end(ap);
+    char b[16];
+    sys::snprintf(b, sizeof b, "'%c' (%d)", c, static_cast<int>(static_cast<unsigned char>(c)));
+    return add(b);
+}
+
+Message& Message::operator<<(long v)
+{
+    char b[16];
+    sys::snprintf(b, sizeof b, "%ld", v);
+    return add(b);
+}
+
+Message& Message::operator<<(unsigned long v)
+{
+    char b[16];
+    sys::snprintf(b, sizeof b, "%lu", v);
+    return add(b);
+}
+
+Message& Message::operator<<(double v)
+{
+    char b[32];
+    sys::snprintf(b, sizeof b, "%g", v);
+    return add(b);
+}
+
+Message& Message::operator<<(const void* p)
+{
+    char b[16];
+    sys::snprintf(b, sizeof b, "%p", p);
     return add(b);
 }
 
@@ -61,28 +103,27 @@ void Reporter::operator=(const Message& m) const
 {
     current_failed = true;
     sys::printf("%s:%d: Failure%s\n", file_, line_, fatal_ ? "" : " (non-fatal)");
-    if (*text_)
-        sys::printf("%s\n", text_);
+    if (expectation_text[0])
+        sys::printf("%s\n", expectation_text);
     if (*m.text())
         sys::printf("%s\n", m.text());
+    expectation_text[0] = 0;
 }
 
-Result streq(const char* ea, const char* eb, const char* a, const char* b, bool equal)
+bool streq(const char* ea, const char* eb, const char* a, const char* b, bool equal)
 {
     bool same = a == b || (a && b && sys::strcmp(a, b) == 0);
-    Result r{same == equal, {}};
-    if (!r.ok)
-        r.text << "Expected: (" << ea << ") " << (equal ? "==" : "!=") << " (" << eb << ")\n  " << ea << ": \""
-               << a << "\"\n  " << eb << ": \"" << b << "\"";
-    return r;
+    if (same != equal)
+        Message(true) << "Expected: (" << ea << ") " << (equal ? "==" : "!=") << " (" << eb << ")\n  " << ea
+                      << ": \"" << a << "\"\n  " << eb << ": \"" << b << "\"";
+    return same == equal;
 }
 
-Result boolean(bool value, bool want, const char* expr)
+bool boolean(bool value, bool want, const char* expr)
 {
-    Result r{value == want, {}};
-    if (!r.ok)
-        r.text << "Value of: " << expr << "\n  Actual: " << value << "\nExpected: " << want;
-    return r;
+    if (value != want)
+        Message(true) << "Value of: " << expr << "\n  Actual: " << value << "\nExpected: " << want;
+    return value == want;
 }
 
 }  // namespace internal

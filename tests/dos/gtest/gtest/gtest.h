@@ -14,24 +14,27 @@ namespace testing {
 template <class T> struct Pointer { static constexpr bool value = false; };
 template <class T> struct Pointer<T*> { static constexpr bool value = true; };
 
-// Text streamed after an assertion, or a value in a failure report.
+// Text streamed after an assertion, or a value in a failure report. A
+// message writes into one of two shared buffers, so that an assertion costs
+// little code: programs of many assertions must fit a 64 KB code segment.
 class Message {
 public:
-    Message() { buf_[0] = 0; }
+    Message();                      // the text streamed after an assertion
+    explicit Message(bool expectation);
     Message& operator<<(const char* s) { return add(s ? s : "(null)"); }
     Message& operator<<(char* s) { return *this << static_cast<const char*>(s); }
     Message& operator<<(bool b) { return add(b ? "true" : "false"); }
-    Message& operator<<(char c) { return format("'%c' (%d)", c, static_cast<int>(static_cast<unsigned char>(c))); }
-    Message& operator<<(signed char c) { return format("%d", static_cast<int>(c)); }
-    Message& operator<<(unsigned char c) { return format("%u", static_cast<unsigned>(c)); }
-    Message& operator<<(short v) { return format("%d", static_cast<int>(v)); }
-    Message& operator<<(unsigned short v) { return format("%u", static_cast<unsigned>(v)); }
-    Message& operator<<(int v) { return format("%d", v); }
-    Message& operator<<(unsigned v) { return format("%u", v); }
-    Message& operator<<(long v) { return format("%ld", v); }
-    Message& operator<<(unsigned long v) { return format("%lu", v); }
-    Message& operator<<(double v) { return format("%g", v); }
-    Message& operator<<(const void* p) { return format("%p", p); }
+    Message& operator<<(char c);
+    Message& operator<<(signed char c) { return *this << static_cast<long>(c); }
+    Message& operator<<(unsigned char c) { return *this << static_cast<unsigned long>(c); }
+    Message& operator<<(short v) { return *this << static_cast<long>(v); }
+    Message& operator<<(unsigned short v) { return *this << static_cast<unsigned long>(v); }
+    Message& operator<<(int v) { return *this << static_cast<long>(v); }
+    Message& operator<<(unsigned v) { return *this << static_cast<unsigned long>(v); }
+    Message& operator<<(long v);
+    Message& operator<<(unsigned long v);
+    Message& operator<<(double v);
+    Message& operator<<(const void* p);
     Message& operator<<(decltype(nullptr)) { return add("nullptr"); }
     template <size_t N>
     Message& operator<<(const char (&s)[N]) { return add(s); }
@@ -39,9 +42,9 @@ public:
     Message& operator<<(const T& v)
     {
         if constexpr (__is_enum(T))
-            return format("%ld", static_cast<long>(v));
+            return *this << static_cast<long>(v);
         else if constexpr (Pointer<T>::value)
-            return format("%p", static_cast<const void*>(v));
+            return *this << static_cast<const void*>(v);
         else
             return add("(value)");
     }
@@ -49,8 +52,7 @@ public:
 
 private:
     Message& add(const char* s);
-    Message& format(const char* fmt, ...);
-    char buf_[320];
+    char* buf_;
 };
 
 class Test {
@@ -72,46 +74,38 @@ struct TestInfo {
 };
 bool add(TestInfo* info);
 
-// The outcome of one assertion, with the text that describes a failure.
-struct Result {
-    bool ok;
-    Message text;
-    explicit operator bool() const { return ok; }
-};
-
-// Reports a failure, with the streamed message, when assigned one.
+// Reports a failure, with the expectation that failed and the streamed
+// message, when assigned the message.
 class Reporter {
 public:
-    Reporter(bool fatal, const char* file, int line, const char* text)
-        : fatal_(fatal), file_(file), line_(line), text_(text) {}
+    Reporter(bool fatal, const char* file, int line) : fatal_(fatal), file_(file), line_(line) {}
     void operator=(const Message& m) const;
 
 private:
     bool fatal_;
     const char* file_;
     int line_;
-    const char* text_;
 };
 
+// A failed comparison describes itself in the expectation buffer.
 template <class A, class B>
-Result values(bool ok, const char* op, const char* ea, const char* eb, const A& a, const B& b)
+bool values(bool ok, const char* op, const char* ea, const char* eb, const A& a, const B& b)
 {
-    Result r{ok, {}};
     if (!ok)
-        r.text << "Expected: (" << ea << ") " << op << " (" << eb << ")\n  " << ea << ": " << a << "\n  " << eb
-               << ": " << b;
-    return r;
+        Message(true) << "Expected: (" << ea << ") " << op << " (" << eb << ")\n  " << ea << ": " << a << "\n  "
+                      << eb << ": " << b;
+    return ok;
 }
 
-template <class A, class B> Result eq(const char* ea, const char* eb, const A& a, const B& b) { return values(a == b, "==", ea, eb, a, b); }
-template <class A, class B> Result ne(const char* ea, const char* eb, const A& a, const B& b) { return values(a != b, "!=", ea, eb, a, b); }
-template <class A, class B> Result lt(const char* ea, const char* eb, const A& a, const B& b) { return values(a < b, "<", ea, eb, a, b); }
-template <class A, class B> Result le(const char* ea, const char* eb, const A& a, const B& b) { return values(a <= b, "<=", ea, eb, a, b); }
-template <class A, class B> Result gt(const char* ea, const char* eb, const A& a, const B& b) { return values(a > b, ">", ea, eb, a, b); }
-template <class A, class B> Result ge(const char* ea, const char* eb, const A& a, const B& b) { return values(a >= b, ">=", ea, eb, a, b); }
+template <class A, class B> bool eq(const char* ea, const char* eb, const A& a, const B& b) { return values(a == b, "==", ea, eb, a, b); }
+template <class A, class B> bool ne(const char* ea, const char* eb, const A& a, const B& b) { return values(a != b, "!=", ea, eb, a, b); }
+template <class A, class B> bool lt(const char* ea, const char* eb, const A& a, const B& b) { return values(a < b, "<", ea, eb, a, b); }
+template <class A, class B> bool le(const char* ea, const char* eb, const A& a, const B& b) { return values(a <= b, "<=", ea, eb, a, b); }
+template <class A, class B> bool gt(const char* ea, const char* eb, const A& a, const B& b) { return values(a > b, ">", ea, eb, a, b); }
+template <class A, class B> bool ge(const char* ea, const char* eb, const A& a, const B& b) { return values(a >= b, ">=", ea, eb, a, b); }
 
-Result streq(const char* ea, const char* eb, const char* a, const char* b, bool equal);
-Result boolean(bool value, bool want, const char* expr);
+bool streq(const char* ea, const char* eb, const char* a, const char* b, bool equal);
+bool boolean(bool value, bool want, const char* expr);
 
 }  // namespace internal
 
@@ -141,15 +135,14 @@ int RunAllTests();
 
 // `if (...) ; else report = Message() << ...`: the streamed text binds to the
 // report, and the construct is one statement that an outer `else` cannot join.
-#define GTEST_DOS_CHECK_(result, fatal, on_fail)                                                     \
-    switch (0)                                                                                       \
-    case 0:                                                                                          \
-    default:                                                                                         \
-        if (const ::testing::internal::Result gtest_result = (result))                              \
-            ;                                                                                        \
-        else                                                                                         \
-            on_fail ::testing::internal::Reporter(fatal, __FILE__, __LINE__, gtest_result.text.text()) = \
-                ::testing::Message()
+#define GTEST_DOS_CHECK_(ok, fatal, on_fail) \
+    switch (0)                               \
+    case 0:                                  \
+    default:                                 \
+        if (ok)                              \
+            ;                                \
+        else                                 \
+            on_fail ::testing::internal::Reporter(fatal, __FILE__, __LINE__) = ::testing::Message()
 
 #define GTEST_DOS_CMP_(op, a, b, fatal, on_fail) \
     GTEST_DOS_CHECK_(::testing::internal::op(#a, #b, a, b), fatal, on_fail)
@@ -177,6 +170,6 @@ int RunAllTests();
 #define ASSERT_STREQ(a, b) GTEST_DOS_CHECK_(::testing::internal::streq(#a, #b, a, b, true), true, GTEST_DOS_FATAL_)
 #define ASSERT_STRNE(a, b) GTEST_DOS_CHECK_(::testing::internal::streq(#a, #b, a, b, false), true, GTEST_DOS_FATAL_)
 
-#define ADD_FAILURE() GTEST_DOS_CHECK_((::testing::internal::Result{false, {}}), false, GTEST_DOS_NONFATAL_)
-#define FAIL() GTEST_DOS_CHECK_((::testing::internal::Result{false, {}}), true, GTEST_DOS_FATAL_)
+#define ADD_FAILURE() GTEST_DOS_CHECK_(false, false, GTEST_DOS_NONFATAL_)
+#define FAIL() GTEST_DOS_CHECK_(false, true, GTEST_DOS_FATAL_)
 #define SUCCEED() static_cast<void>(0)
