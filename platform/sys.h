@@ -175,22 +175,31 @@ int getch();
 
 // ----------------------------------------------------------------- gorvex
 
-void print_dollar(const char* s);   // DOS print string: text up to '$'
-int dos_major_version();
+void print_dollar(const char* s);   // DOS print string: text up to '$', bytes as they are
+int dos_major_version();            // 0 for DOS 1
 
-// The two default file control blocks that DOS fills from the command line.
+// The two default file control blocks that DOS fills from the first two
+// command-line arguments.
 struct CommandFcb {
     uint8_t drive;                  // 0 no drive, 1 A:, 2 B:, ...
-    char name[11];                  // 8.3 directory form, blank padded
+    char name[11];                  // 8.3 directory form, upper case, blank padded
 };
 const CommandFcb* fcb1();
 const CommandFcb* fcb2();
 uint8_t drive_invalid();            // 0xFF when argument 1 names a missing drive
 
-// Absolute disk read/write of `count` sectors from logical sector `sector`.
-// `old_form` selects the pre-DOS-4 register form, otherwise the packet form.
-// 0 on success; on failure the status word, the BIOS status in its high byte.
-int absread(int drive, uint32_t sector, int count, void* buf, bool old_form);
-int abswrite(int drive, uint32_t sector, int count, const void* buf, bool old_form);
+// What an absolute disk read or write transfers.
+struct DiskPacket {
+    uint32_t sector;                // first logical sector
+    uint16_t count;                 // number of sectors
+    void* buffer;
+};
+
+// Absolute disk read and write (INT 25h/26h) on `drive` (0 for A:). The old
+// register form, for DOS before 4, takes the low 16 bits of the sector number;
+// otherwise DOS gets the packet. True on success; on failure `status` is the
+// result word, the BIOS status in its high byte (3: write-protected).
+bool absread(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status);
+bool abswrite(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status);
 
 }  // namespace sys

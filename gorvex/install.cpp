@@ -1,0 +1,114 @@
+// gorvex's one run: check the arguments, read the drive's sector 0, keep its
+// disk-parameter block in the image, name the kernel, write the image back.
+#include "gorvex/install.h"
+
+#include "gorvex/image.h"
+#include "platform/sys.h"
+
+namespace {
+
+// Message records: the exit code, then the text for the print-string service.
+constexpr char invalid_parameters[] = "\1Invalid Parameters\r\n$";
+constexpr char invalid_drive[] = "\2Invalid Drive\r\n$";
+constexpr char illegal_kernel_name[] = "\3Illegal Kernel Name\r\n$";
+constexpr char cant_read[] = "\4Can't read boot sector\r\n$";
+constexpr char cant_write[] = "\5Can't write boot sector\r\n$";
+constexpr char write_protected[] = "\6Attempting write to write-protected disk\r\n$";
+
+constexpr char banner[] = "GORVEX 1.10 :  $";
+constexpr char usage[] = "\n Usage:  gorvex  <drive>: <default.kernel>\r\n$";
+
+constexpr uint8_t bios_write_protected = 3;
+
+// Room for a drive with sectors larger than the image's, so that reading one
+// cannot run past the buffer; such a drive is then refused.
+constexpr int max_sector = 4096;
+uint8_t read_buffer[max_sector];
+
+[[noreturn]] void error_exit(const char* record, bool with_usage = false)
+{
+    sys::print_dollar(banner);
+    sys::print_dollar(record + 1);
+    if (with_usage)
+        sys::print_dollar(usage);
+    sys::exit(static_cast<uint8_t>(record[0]));
+}
+
+bool blank(const char* name)
+{
+    for (int i = 0; i < image::name_size; ++i) {
+        if (name[i] != ' ')
+            return false;
+    }
+    return true;
+}
+
+uint32_t le16(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0] | p[1] << 8);
+}
+
+uint32_t le32(const uint8_t* p)
+{
+    return le16(p) | le16(p + 2) << 16;
+}
+
+// Without the extended fields the image would call every disk FAT12; a disk
+// this large is taken to be FAT16. The sizes are the drive's own: the
+// image's 32-bit total is not copied from a drive without the signature.
+void mark_fat16_by_size(const uint8_t* drive_sector)
+{
+    uint32_t total = le16(drive_sector + image::total_sectors16);
+    if (total == 0)
+        total = le32(drive_sector + image::total_sectors32);
+    if (total / 10 > 0xFF6)
+        gorvex_sector[image::fs_type_digit] = '6';
+}
+
+void copy_parameters(const uint8_t* drive_sector)
+{
+    bool extended = drive_sector[image::ext_signature] == image::ext_signature_value;
+    int end = extended ? image::params_long_end : image::params_short_end;
+    sys::memcpy(gorvex_sector + image::params_start, drive_sector + image::params_start,
+                static_cast<size_t>(end - image::params_start));
+    if (!extended)
+        mark_fat16_by_size(drive_sector);
+}
+
+}  // namespace
+
+int gorvex_install()
+{
+    const sys::CommandFcb* arg1 = sys::fcb1();
+    const sys::CommandFcb* arg2 = sys::fcb2();
+
+    if (sys::drive_invalid() == 0xFF || arg1->drive == 0)
+        error_exit(invalid_drive, true);
+
+    const char* kernel = blank(arg1->name) ? arg2->name : arg1->name;
+    if (blank(kernel))
+        error_exit(invalid_parameters, true);
+
+    if (sys::memcmp(kernel, gorvex_sector + image::loader_slot, image::name_size) == 0)
+        error_exit(illegal_kernel_name);
+
+    sys::memcpy(gorvex_sector + image::kernel_slot, kernel, image::name_size);
+
+    uint8_t drive = static_cast<uint8_t>(arg1->drive - 1);
+
+    bool old_form = sys::dos_major_version() < 4;
+
+    uint16_t status;
+    sys::DiskPacket read_packet{0, 1, read_buffer};
+    if (!sys::absread(drive, read_packet, old_form, status) ||
+        le16(read_buffer + image::bytes_per_sector) != image::size)
+        error_exit(cant_read);
+
+    copy_parameters(read_buffer);
+
+    sys::DiskPacket write_packet{0, 1, gorvex_sector};
+    if (!sys::abswrite(drive, write_packet, old_form, status))
+        error_exit(status >> 8 == bios_write_protected ? write_protected : cant_write);
+
+    return 0;
+}

@@ -1,0 +1,104 @@
+// gorvex's DOS services: print string, DOS version, the default FCBs of the
+// PSP and the absolute disk read and write (INT 25h/26h) in both forms.
+#include "platform/dos/dos.h"
+
+namespace sys {
+
+namespace {
+
+constexpr uint16_t psp_fcb1 = 0x5C;
+constexpr uint16_t psp_fcb2 = 0x6C;
+
+CommandFcb fcbs[2];
+
+const CommandFcb* copy_fcb(CommandFcb& fcb, uint16_t at)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(&fcb);
+    for (uint16_t i = 0; i < sizeof fcb; ++i)
+        bytes[i] = dos::peek(dos::psp, static_cast<uint16_t>(at + i));
+    return &fcb;
+}
+
+uint16_t data_segment()
+{
+    uint16_t ds;
+    __asm__("mov %%ds, %0" : "=r"(ds));
+    return ds;
+}
+
+// The packet as DOS reads it: the buffer as offset, then segment.
+struct WirePacket {
+    uint32_t sector;
+    uint16_t count;
+    uint16_t offset;
+    uint16_t segment;
+} __attribute__((packed));
+
+// INT 25h and 26h keep only the segment registers, and return with the
+// caller's flags word still on the stack.
+template <uint8_t Vector>
+bool absolute(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)
+{
+    WirePacket wire{packet.sector, packet.count, dos::offset(packet.buffer), data_segment()};
+    uint32_t ax = drive;
+    uint32_t bx = old_form ? dos::offset(packet.buffer) : dos::offset(&wire);
+    uint32_t cx = old_form ? packet.count : 0xFFFF;
+    uint32_t dx = old_form ? (packet.sector & 0xFFFF) : 0;
+    bool failed;
+    __asm__ volatile(
+        "push %%ebp\n\t"
+        "pushw %%ds\n\t"
+        "pushw %%es\n\t"
+        "int %[vector]\n\t"
+        "popw %%si\n\t"      // the flags word DOS left
+        "popw %%es\n\t"
+        "popw %%ds\n\t"
+        "pop %%ebp"
+        : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(failed)
+        : [vector] "i"(Vector), "m"(wire)
+        : "esi", "edi", "memory");
+    status = static_cast<uint16_t>(ax);
+    return !failed;
+}
+
+}  // namespace
+
+void print_dollar(const char* s)
+{
+    dos::Regs r{0x0900, 0, 0, dos::offset(s), 0, 0};
+    dos::int21(r);
+}
+
+int dos_major_version()
+{
+    dos::Regs r{0x3000, 0, 0, 0, 0, 0};
+    dos::int21(r);
+    return r.ax & 0xFF;
+}
+
+const CommandFcb* fcb1()
+{
+    return copy_fcb(fcbs[0], psp_fcb1);
+}
+
+const CommandFcb* fcb2()
+{
+    return copy_fcb(fcbs[1], psp_fcb2);
+}
+
+uint8_t drive_invalid()
+{
+    return static_cast<uint8_t>(dos::entry_ax & 0xFF);
+}
+
+bool absread(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)
+{
+    return absolute<0x25>(drive, packet, old_form, status);
+}
+
+bool abswrite(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)
+{
+    return absolute<0x26>(drive, packet, old_form, status);
+}
+
+}  // namespace sys

@@ -1,0 +1,125 @@
+// gorvex's services in the fake platform: drives with one sector 0 each.
+#include "platform/fake/gorvex.h"
+
+#include <string.h>
+
+#include <map>
+
+namespace fake::gorvex {
+
+namespace {
+
+
+int version = 5;
+sys::CommandFcb fcbs[2];
+uint8_t invalid;
+std::map<uint8_t, std::vector<uint8_t>> drives;
+std::vector<DiskCall> calls;
+
+}  // namespace
+
+void reset()
+{
+    version = 5;
+    set_fcb(0, 0, "");
+    set_fcb(1, 0, "");
+    invalid = 0;
+    drives.clear();
+    calls.clear();
+}
+
+void set_version(int major)
+{
+    version = major;
+}
+
+void set_fcb(int n, uint8_t drive, const char* name)
+{
+    fcbs[n].drive = drive;
+    memset(fcbs[n].name, ' ', sizeof fcbs[n].name);
+    memcpy(fcbs[n].name, name, strnlen(name, sizeof fcbs[n].name));
+}
+
+void set_drive_invalid(uint8_t value)
+{
+    invalid = value;
+}
+
+void set_sector0(uint8_t drive, const std::vector<uint8_t>& sector)
+{
+    drives[drive] = sector;
+}
+
+std::vector<uint8_t> sector0(uint8_t drive)
+{
+    return drives[drive];
+}
+
+const std::vector<DiskCall>& disk_calls()
+{
+    return calls;
+}
+
+}  // namespace fake::gorvex
+
+namespace sys {
+
+using namespace fake::gorvex;
+
+void print_dollar(const char* s)
+{
+    fwrite(s, static_cast<int>(::strcspn(s, "$")), out);
+}
+
+int dos_major_version()
+{
+    return version;
+}
+
+const CommandFcb* fcb1()
+{
+    return &fcbs[0];
+}
+
+const CommandFcb* fcb2()
+{
+    return &fcbs[1];
+}
+
+uint8_t drive_invalid()
+{
+    return invalid;
+}
+
+namespace {
+
+// Only sector 0 exists; anything else fails as a sector not found.
+bool transfer(bool write, uint8_t drive, const DiskPacket& p, bool old_form, uint16_t& status)
+{
+    calls.push_back(DiskCall{write, drive, old_form, p.sector, p.count, p.buffer});
+    auto it = drives.find(drive);
+    if (it == drives.end() || p.sector != 0 || p.count != 1) {
+        status = 0x0408;
+        return false;
+    }
+    auto* bytes = static_cast<uint8_t*>(p.buffer);
+    if (write)
+        it->second.assign(bytes, bytes + 512);
+    else
+        ::memcpy(bytes, it->second.data(), 512);
+    return true;
+}
+
+}  // namespace
+
+bool absread(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)
+{
+    return transfer(false, drive, packet, old_form, status);
+}
+
+bool abswrite(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)
+{
+    return transfer(true, drive, packet, old_form, status);
+}
+
+}  // namespace sys
