@@ -1,0 +1,159 @@
+// The wildcard matcher. Characters are unsigned bytes; only A-Z fold.
+#include "zux/match/wildmatch.h"
+
+#include "platform/sys.h"
+
+uint32_t dd_match_steps = 0;
+
+namespace {
+
+using byte = unsigned char;
+
+// recmatch results: the rest of the pattern fails here, matches, or cannot
+// match this string nor any shorter tail of it (an enclosing star stops).
+constexpr int no_match = 0;
+constexpr int match = 1;
+constexpr int give_up = 2;
+
+// Room for the prepared copy of every pattern the search builds from a path
+// buffer; longer patterns take the heap.
+constexpr size_t local_pattern = 160;
+
+inline int fold(int c, int ic)
+{
+    return ic ? sys::tolower(c) : c;
+}
+
+// Whether some byte of lo..hi equals `c` once both are folded.
+inline bool in_range(int lo, int hi, int c, int ic)
+{
+    if (!ic)
+        return lo <= c && c <= hi;
+    int t = sys::tolower(c);
+    if (lo <= t && t <= hi)
+        return true;
+    return sys::islower(t) && lo <= t - ('a' - 'A') && t - ('a' - 'A') <= hi;
+}
+
+// One step per pattern character taken; the single-successor steps (a
+// literal, `?`, a set) loop instead of recursing, the star recurses.
+int recmatch(const byte* p, const byte* s, int ic)
+{
+    for (;;) {
+        ++dd_match_steps;
+        int c = *p++;
+        switch (c) {
+        case 0:
+            return *s == 0 ? match : no_match;
+        case '?':
+            if (*s == 0)
+                return no_match;
+            ++s;
+            continue;
+        case '*':
+            if (*p == 0)
+                return match;
+            for (; *s; ++s) {
+                int r = recmatch(p, s, ic);
+                if (r != no_match)
+                    return r;
+            }
+            return give_up;
+        case '[': {
+            if (*s == 0)
+                return no_match;
+            bool negated = false;
+            if (*p == '!' || *p == '^') {
+                negated = true;
+                ++p;
+            }
+            const byte* q = p;
+            for (;;) {
+                if (*q == 0)
+                    return no_match;
+                if (*q == ']')
+                    break;
+                if (*q == '\\' && *++q == 0)
+                    return no_match;
+                ++q;
+            }
+            bool member = false;
+            int range_start = 0;
+            bool escaped = *p == '-';
+            for (const byte* x = p; x < q && !member; ++x) {
+                if (!escaped && *x == '\\') {
+                    escaped = true;
+                    continue;
+                }
+                if (!escaped && *x == '-') {
+                    range_start = x[-1];
+                    continue;
+                }
+                // A member right before `-` only opens a range.
+                if (x[1] != '-')
+                    member = in_range(range_start ? range_start : *x, *x, *s, ic);
+                range_start = 0;
+                escaped = false;
+            }
+            if (member == negated)
+                return no_match;
+            p = q + 1;
+            ++s;
+            continue;
+        }
+        case '\\':
+            c = *p++;
+            if (c == 0)
+                return no_match;
+            break;
+        default:
+            break;
+        }
+        if (fold(c, ic) != fold(*s, ic))
+            return no_match;
+        ++s;
+    }
+}
+
+}  // namespace
+
+int dd_match(const char* string, const char* pattern, int ignore_case)
+{
+    const byte* s = reinterpret_cast<const byte*>(string);
+    size_t j = sys::strlen(pattern);
+    bool star_dot_star = j >= 3 && sys::memcmp(pattern + j - 3, "*.*", 3) == 0;
+    bool star_dot = !star_dot_star && j >= 2 && sys::memcmp(pattern + j - 2, "*.", 2) == 0;
+    // Only the two endings change the pattern: every other one is matched
+    // as it is, without a copy.
+    if (!star_dot_star && !star_dot)
+        return recmatch(reinterpret_cast<const byte*>(pattern), s, ignore_case) == match;
+
+    char local[local_pattern];
+    char* dospattern = j < sizeof local ? local : static_cast<char*>(sys::malloc(j + 1));
+    if (!dospattern)
+        return recmatch(reinterpret_cast<const byte*>(pattern), s, ignore_case) == match;
+    int result = 0;
+    if (star_dot_star || !sys::strchr(string, '.')) {
+        size_t keep = star_dot_star ? j - 2 : j - 1;
+        sys::memcpy(dospattern, pattern, keep);
+        dospattern[keep] = 0;
+        result = recmatch(reinterpret_cast<const byte*>(dospattern), s, ignore_case) == match;
+    }
+    if (dospattern != local)
+        sys::free(dospattern);
+    return result;
+}
+
+int dd_iswild(const char* p)
+{
+    for (; *p; ++p) {
+        if (*p == '\\') {
+            if (p[1] == 0)
+                return 0;
+            ++p;
+        } else if (*p == '?' || *p == '*' || *p == '[') {
+            return 1;
+        }
+    }
+    return 0;
+}
