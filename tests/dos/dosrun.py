@@ -314,18 +314,22 @@ def _run_chunk(chunk, tmp, build, programs, tag, results):
 def run(cases, build="build", jobs=None, keep=False):
     """Runs the cases and returns their results in the same order."""
     build = os.path.abspath(build)
-    programs = sorted({_program_path(c.program, build) for c in cases})
-    for p in programs + [os.path.join(build, "dos", "LAUNCH.COM")]:
-        if not os.path.isfile(p):
-            raise FileNotFoundError(f"{p} is missing: run make dos first")
+    launcher = os.path.join(build, "dos", "LAUNCH.COM")
+    if not os.path.isfile(launcher):
+        raise FileNotFoundError(f"{launcher} is missing: run make dos first")
+    results = {}
+    for i, c in enumerate(cases):
+        if not os.path.isfile(_program_path(c.program, build)):
+            results[i] = Result(c)
+            results[i].error = f"{_program_path(c.program, build)} is missing: run make dos first"
+    programs = sorted({_program_path(c.program, build) for i, c in enumerate(cases) if i not in results})
     jobs = jobs or os.cpu_count() or 2
-    indexed = list(enumerate(cases))
+    indexed = [(i, c) for i, c in enumerate(cases) if i not in results]
     per_start = max(1, min(CASES_PER_START, -(-len(indexed) // jobs)))
     chunks = [indexed[i:i + per_start] for i in range(0, len(indexed), per_start)]
     tmp = tempfile.mkdtemp(prefix="dosrun-")
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            results = {}
             futures = [pool.submit(_run_chunk, chunk, tmp, build, programs, f"S{n:02d}", results)
                        for n, chunk in enumerate(chunks)]
             for f in futures:
