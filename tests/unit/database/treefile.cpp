@@ -1,0 +1,216 @@
+// The tree data files on a real drive: the line reader's splits and carriage
+// returns, reading into a list, trailing separators and drive prefixes, and
+// removing a subtree from a tree file.
+#include <gtest/gtest.h>
+
+#include "platform/sys.h"
+#include "zux/database/pathnorm.h"
+#include "zux/database/treefile.h"
+
+namespace {
+
+const char tree_name[] = "TFTEST.ZUX";
+
+void put(const char* name, const char* content)
+{
+    sys::File* f = sys::fopen(name, "w");
+    ASSERT_NE(f, nullptr);
+    sys::fputs(content, f);
+    sys::fclose(f);
+}
+
+// What the file holds, one "|" after each line the way its readers see it.
+void lines_of(const char* name, char* out, int size)
+{
+    out[0] = 0;
+    sys::File* f = sys::fopen(name, "r");
+    ASSERT_NE(f, nullptr);
+    char line[DD_MAXDIR];
+    int k = 0;
+    while (!sys::feof(f)) {
+        int n = getline(line, DD_MAXDIR, f);
+        ASSERT_EQ(n, int(sys::strlen(line)));
+        ASSERT_LT(k + n + 1, size);
+        sys::strcpy(out + k, line);
+        k += n;
+        out[k++] = '|';
+        out[k] = 0;
+    }
+    sys::fclose(f);
+}
+
+// `c` repeated `n` times after `head`.
+void fill(char* buf, const char* head, char c, int n)
+{
+    sys::strcpy(buf, head);
+    int k = int(sys::strlen(buf));
+    sys::memset(buf + k, c, size_t(n));
+    buf[k + n] = 0;
+}
+
+struct LineCase {
+    const char* content;
+    const char* lines;
+};
+
+// Written in text mode: on DOS every "\n" reaches the disk as CR LF.
+const LineCase line_cases[] = {
+    {"a\nb\n", "a|b||"},
+    {"a\r\nb\r\n", "a|b||"},
+    {"a\rb\n", "ab||"},
+    {"\r\r/x\r\r\n", "/x||"},
+    {"last", "last|"},
+    {"one\nlast", "one|last|"},
+    {"\n\n", "|||"},
+    {"", "|"},
+};
+
+TEST(Treefile, LineReader)
+{
+    char got[400];
+    for (const LineCase& c : line_cases) {
+        put(tree_name, c.content);
+        lines_of(tree_name, got, sizeof got);
+        EXPECT_STREQ(got, c.lines) << "content \"" << c.content << "\"";
+    }
+    sys::unlink(tree_name);
+}
+
+TEST(Treefile, LongLinesSplitAt127)
+{
+    char content[260], want[300], got[400];
+    fill(content, "", 'x', 127);
+    sys::strcat(content, "\n");
+    put(tree_name, content);
+    lines_of(tree_name, got, sizeof got);
+    fill(want, "", 'x', 127);
+    sys::strcat(want, "|||");
+    EXPECT_STREQ(got, want);
+
+    fill(content, "", 'y', 200);
+    sys::strcat(content, "\nz\n");
+    put(tree_name, content);
+    lines_of(tree_name, got, sizeof got);
+    fill(want, "", 'y', 127);
+    sys::strcat(want, "|");
+    int k = int(sys::strlen(want));
+    fill(want + k, "", 'y', 73);
+    sys::strcat(want, "|z||");
+    EXPECT_STREQ(got, want);
+
+    // Carriage returns do not count towards the limit.
+    fill(content, "", 'w', 126);
+    sys::strcat(content, "\r\r\n");
+    put(tree_name, content);
+    lines_of(tree_name, got, sizeof got);
+    fill(want, "", 'w', 126);
+    sys::strcat(want, "||");
+    EXPECT_STREQ(got, want);
+    sys::unlink(tree_name);
+}
+
+TEST(Treefile, ReadTreefileNormalisesAndSkipsBlankLines)
+{
+    put(tree_name, "\n/UTIL/\n\nC:\\DOS\\BIN\n/a//b\n/last");
+    nameset n = namesetNew();
+    read_treefile(tree_name, n);
+    const char* want[] = {"/UTIL", "c:/DOS/BIN", "/a/b", "/last"};
+    ASSERT_EQ(getSizeOfNamesetArray(n), 4);
+    for (int16_t i = 0; i < 4; ++i)
+        EXPECT_STREQ(elementAtNamesetArray(i, n), want[i]);
+    freeNameset(n, 1);
+
+    sys::unlink(tree_name);
+    n = namesetNew();
+    read_treefile(tree_name, n);
+    EXPECT_EQ(getSizeOfNamesetArray(n), 0);
+    freeNameset(n, 1);
+}
+
+TEST(Treefile, CleanPath)
+{
+    struct {
+        const char* in;
+        const char* out;
+    } const cases[] = {
+        {"/", "/"}, {"c:/", "c:/"}, {"x", "x"}, {"/UTIL/", "/UTIL"},
+        {"/UTIL//", "/UTIL/"}, {"/UTIL", "/UTIL"}, {"ab/", "ab"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        char buf[DD_MAXDIR];
+        sys::strcpy(buf, c.in);
+        cleanPath(buf, int(sys::strlen(buf)), 1);
+        EXPECT_STREQ(buf, c.out) << "input \"" << c.in << "\"";
+    }
+}
+
+TEST(Treefile, RmDriveLetter)
+{
+    int on = 1, off = 0;
+    struct {
+        const char* in;
+        int* use_HOME;
+        const char* out;
+    } const cases[] = {
+        {"c:/UTIL", &on, "c:/UTIL"}, {"c:/UTIL", &off, "/UTIL"}, {"c:/UTIL", nullptr, "/UTIL"},
+        {"c:", &off, "c:"},          {"c:/", &off, "/"},         {"/UTIL", &off, "/UTIL"},
+    };
+    for (const auto& c : cases) {
+        char buf[DD_MAXDIR];
+        sys::strcpy(buf, c.in);
+        rmDriveLetter(buf, c.use_HOME);
+        EXPECT_STREQ(buf, c.out) << "input \"" << c.in << "\"";
+    }
+    rmDriveLetter(nullptr, &off);
+}
+
+struct CleanCase {
+    const char* dir;
+    const char* before;
+    const char* after;
+};
+
+const CleanCase clean_cases[] = {
+    {"/UTIL", "/\n/UTIL\n/util/bin\n/UTILS\n/UTIL/BIN/X\n/UTILS/A\n/XUTIL\n",
+     "/|/UTILS|/UTILS/A|/XUTIL||"},
+    {"/UTIL/", "/UTIL\n/UTIL/BIN\n/A\n", "/A||"},
+    {"\\util", "/UTIL\n/UTIL/BIN\n/A\n", "/A||"},
+    {"/", "/\n/A\n/A/B\n", "/A|/A/B||"},
+    {"c:/UTIL", "c:/UTIL\nc:/UTIL/X\nd:/UTIL\nC:\\UTILS\n", "d:/UTIL|c:/UTILS||"},
+    // Nothing removed: the file still comes back normalised, without blank lines.
+    {"/NONE", "/A/\n\n/B\\C\n", "/A|/B/C||"},
+    {"/A", "", "|"},
+};
+
+TEST(Treefile, CleanTreeFileRemovesTheSubtreeOnly)
+{
+    char got[400];
+    for (const CleanCase& c : clean_cases) {
+        put(tree_name, c.before);
+        cleanTreeFile(tree_name, c.dir);
+        lines_of(tree_name, got, sizeof got);
+        EXPECT_STREQ(got, c.after) << "removing " << c.dir;
+    }
+    sys::unlink(tree_name);
+    cleanTreeFile(tree_name, "/A");
+    sys::File* f = sys::fopen(tree_name, "r");
+    ASSERT_NE(f, nullptr) << "a missing tree file is created";
+    EXPECT_EQ(sys::fgetc(f), sys::eof);
+    sys::fclose(f);
+    sys::unlink(tree_name);
+}
+
+TEST(Treefile, WriteListSkipsNothingButGaps)
+{
+    nameset n = namesetNew();
+    addToNamesetArray(textNew("/A"), n);
+    putElementAtNamesetArray(textNew("/C"), 2, n);
+    writeList(tree_name, n);
+    freeNameset(n, 1);
+    char got[100];
+    lines_of(tree_name, got, sizeof got);
+    EXPECT_STREQ(got, "/A|/C||");
+    sys::unlink(tree_name);
+}
+
+}  // namespace
