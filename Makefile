@@ -30,6 +30,8 @@ $(BUILD)/boot/sector.bin: $(wildcard gorvex/boot/*.asm gorvex/boot/*.inc)
 	@echo "sector image: $$(stat -c %s $@) bytes"
 
 -include platform/dos/dos.mk
+# Extra DOS test programs: tests/dos/<name>/<name>.mk, with the rules of dos.mk.
+-include $(wildcard tests/dos/*/*.mk)
 
 test: setup
 	@$(MAKE) --no-print-directory all
