@@ -28,6 +28,7 @@ struct Node {
     int32_t mtime = 1000000000;
     bool stat_fails = false;
     bool chdir_fails = false;
+    uint32_t serial = 0;   // order of making, increasing along `kids`
     std::string data;
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> kids;
@@ -160,7 +161,9 @@ bool writable(const char* path)
 
 Node* add(Node* dir, const std::string& name, bool is_dir)
 {
+    static uint32_t made = 0;
     auto n = std::make_unique<Node>();
+    n->serial = ++made;
     n->name = upper(name);
     n->dir = is_dir;
     if (is_dir)
@@ -199,9 +202,12 @@ void list(const Node* n, const std::string& prefix, std::string* out)
     }
 }
 
+// Continues after the entry last returned, by its serial, so that deleting
+// entries during a search skips none of the others (as on DOS).
 struct Search {
     Node* dir;
-    int index;       // -2 ".", -1 "..", then the entries
+    uint32_t after;  // serial of the entry last returned
+    int8_t dots;     // "." and ".." still to return
     uint8_t attrib;
 };
 static_assert(sizeof(Search) <= sizeof(sys::FindRecord::reserved), "search state fits the find record");
@@ -528,7 +534,7 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
     Node* dir = fake::resolve(pattern, &leaf);
     if (!dir)
         return fake::path_not_found;
-    fake::Search s{dir, dir->parent ? -2 : 0, static_cast<uint8_t>(attrib)};
+    fake::Search s{dir, 0, static_cast<int8_t>(dir->parent ? 2 : 0), static_cast<uint8_t>(attrib)};
     if (leaf != "*.*" && leaf != "*") {
         Node* n = fake::child(dir, leaf);
         if (!n || (n->attrib & ~s.attrib & (attr_hidden | attr_system | attr_directory)))
@@ -550,16 +556,22 @@ int findnext(FindRecord* rec)
         return fake::no_more_files;
     int r = fake::no_more_files;
     while (true) {
-        int i = s.index++;
-        if (i == -2 || i == -1) {
-            fill(rec, s.dir, i == -2 ? "." : "..");
+        if (s.dots > 0) {
+            fill(rec, s.dir, s.dots-- == 2 ? "." : "..");
             rec->attrib = attr_directory;
             r = 0;
             break;
         }
-        if (i >= static_cast<int>(s.dir->kids.size()))
+        const Node* n = nullptr;
+        for (auto& k : s.dir->kids) {
+            if (k->serial > s.after) {
+                n = k.get();
+                break;
+            }
+        }
+        if (!n)
             break;
-        const Node* n = s.dir->kids[static_cast<size_t>(i)].get();
+        s.after = n->serial;
         if (n->attrib & ~s.attrib & (attr_hidden | attr_system | attr_directory | attr_volume))
             continue;
         fill(rec, n, n->name.c_str());
