@@ -1,0 +1,333 @@
+// The disk scanner against the fake platform: the drive change of a path,
+// the name queue, the walk and its three modes, the fallback tree file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fake/fake.h"
+#include "zux/database/pathnorm.h"
+#include "zux/database/scanner.h"
+
+namespace {
+
+int off = 0;
+int on = 1;
+
+// CR LF line ends, as the platform's text mode writes them.
+std::string lines(std::initializer_list<const char*> ls)
+{
+    std::string s;
+    for (const char* l : ls)
+        s += std::string(l) + "\r\n";
+    return s;
+}
+
+class Scanner : public ::testing::Test {
+protected:
+    char path[DD_MAXDIR];
+    char treefile[DD_MAXDIR];
+
+    void SetUp() override
+    {
+        fake::reset();
+        fake::add_drive('D');
+    }
+
+    void scan(const char* root, const char* file, int rel, int append, int* home)
+    {
+        sys::strcpy(path, root);
+        sys::strcpy(treefile, file);
+        scanDisk(path, treefile, rel, append, home);
+    }
+
+    // A small tree: siblings listed in the order they were made.
+    static void small_tree()
+    {
+        for (const char* d : {"C:\\UTIL\\BIN", "C:\\PROJ\\SRC\\LIB", "C:\\PROJ\\DOC", "C:\\HID\\IN"})
+            ASSERT_TRUE(fake::make_dirs(d));
+        ASSERT_TRUE(fake::put_file("C:\\PROJ\\README", "text"));
+        fake::set_attrib("C:\\HID", sys::attr_directory | sys::attr_hidden | sys::attr_system);
+    }
+};
+
+TEST_F(Scanner, ChangeDisk)
+{
+    struct Case {
+        const char* in;
+        int* home;
+        const char* out;
+        char drive;
+    } cases[] = {
+        {"d:", &off, "/", 'D'},
+        {"d:/PROJ", &off, "/PROJ", 'D'},
+        {"D:/X", &off, "/X", 'D'},
+        {"d:/X", nullptr, "/X", 'D'},
+        {"d:/X", &on, "d:/X", 'D'},
+        {"1:/X", &off, "1:/X", 'C'},
+        {"/X", &off, "/X", 'C'},
+        {"q:/X", &off, "q:/X", 'C'},
+        {"c", &off, "c", 'C'},
+        {"", &off, "", 'C'},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        sys::strcpy(path, c.in);
+        changeDisk(path, c.home);
+        EXPECT_STREQ(c.out, path) << c.in;
+        EXPECT_EQ(c.drive - 'A', sys::getdisk()) << c.in;
+    }
+}
+
+TEST_F(Scanner, SpecialDir)
+{
+    struct Case {
+        const char* name;
+        int special;
+    } cases[] = {
+        {".", 1}, {"..", 1}, {"./X", 1}, {"../X", 1},
+        {"...", 0}, {".X", 0}, {"X", 0}, {"X.", 0}, {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.special, SpecialDir(c.name)) << c.name;
+}
+
+TEST_F(Scanner, QueueIsFirstInFirstOut)
+{
+    TDirList q{nullptr, nullptr};
+    char name[DD_MAXDIR];
+    EXPECT_EQ(0, q_remove(&q, name));
+    q_insert(&q, "ONE");
+    q_insert(&q, "");
+    q_insert(&q, std::string(DD_MAXDIR, 'L').c_str());
+    q_insert(&q, "TWO");
+    ASSERT_EQ(1, q_remove(&q, name));
+    EXPECT_STREQ("ONE", name);
+    q_insert(&q, "THREE");
+    ASSERT_EQ(1, q_remove(&q, name));
+    EXPECT_STREQ("TWO", name);
+    ASSERT_EQ(1, q_remove(&q, name));
+    EXPECT_STREQ("THREE", name);
+    EXPECT_EQ(0, q_remove(&q, name));
+    EXPECT_EQ(nullptr, q.head);
+}
+
+// Either allocation of a queued name may fail: the report, and no entry.
+TEST_F(Scanner, QueueReportsAFailedAllocation)
+{
+    for (long n : {0L, 1L}) {
+        SetUp();
+        TDirList q{nullptr, nullptr};
+        char name[DD_MAXDIR];
+        q_insert(&q, "KEPT");
+        fake::fail_alloc_after(n);
+        q_insert(&q, "LOST");
+        EXPECT_EQ(0, fake::err().rfind("malloc: ", 0)) << fake::err();
+        EXPECT_EQ("\r\n", fake::err().substr(fake::err().size() - 2));
+        ASSERT_EQ(1, q_remove(&q, name));
+        EXPECT_STREQ("KEPT", name);
+        EXPECT_EQ(0, q_remove(&q, name)) << n;
+    }
+}
+
+TEST_F(Scanner, WholeDriveDepthFirstInListingOrder)
+{
+    small_tree();
+    ASSERT_EQ(0, sys::chdir("C:\\UTIL"));
+    scan("c:\\", "c:\\treedata.zux", 0, 0, &off);
+    EXPECT_EQ(lines({"/", "/UTIL", "/UTIL/BIN", "/PROJ", "/PROJ/SRC", "/PROJ/SRC/LIB", "/PROJ/DOC", "/HID",
+                     "/HID/IN"}),
+              fake::file("C:\\TREEDATA.ZUX"));
+    EXPECT_EQ(lines({"Zux: Please wait. (re)Scanning disk. Building treedata-file from c:/"}), fake::out());
+    EXPECT_EQ("", fake::err());
+    EXPECT_STREQ("c:/treedata.zux", treefile);
+    EXPECT_EQ("C:\\UTIL", fake::cwd());
+}
+
+TEST_F(Scanner, HomeKeepsTheDrivePrefix)
+{
+    small_tree();
+    scan("C:/PROJ/", "c:/proj/list.zux", 0, 0, &on);
+    EXPECT_STREQ("c:/PROJ", path);
+    EXPECT_EQ(lines({"c:/PROJ", "c:/PROJ/SRC", "c:/PROJ/SRC/LIB", "c:/PROJ/DOC"}), fake::file("C:\\PROJ\\LIST.ZUX"));
+}
+
+// The cut offset leaves out the scan root's path and the separator after it.
+TEST_F(Scanner, RelativeModeCutsTheScanRoot)
+{
+    struct Case {
+        const char* root;
+        int* home;
+        const char* file;
+        std::string expected;
+    } cases[] = {
+        {"/PROJ", &off, "C:\\PROJ\\RTDATA.ZUX", lines({"", "SRC", "SRC/LIB", "DOC"})},
+        {"c:/PROJ", &on, "C:\\PROJ\\RTDATA.ZUX", lines({"", "SRC", "SRC/LIB", "DOC"})},
+        {"PROJ/SRC", &off, "C:\\PROJ\\SRC\\RTDATA.ZUX", lines({"", "LIB"})},
+        {"/", &off, "C:\\RTDATA.ZUX",
+         lines({"", "UTIL", "UTIL/BIN", "PROJ", "PROJ/SRC", "PROJ/SRC/LIB", "PROJ/DOC", "HID", "HID/IN"})},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        small_tree();
+        std::string file = std::string(c.root) + "/rtdata.zux";
+        scan(c.root, file.c_str(), 1, 0, c.home);
+        EXPECT_EQ(c.expected, fake::file(c.file)) << c.root;
+        EXPECT_EQ("C:\\", fake::cwd()) << c.root;
+    }
+}
+
+TEST_F(Scanner, AppendKeepsTheOldLines)
+{
+    small_tree();
+    ASSERT_TRUE(fake::put_file("C:\\TREEDATA.ZUX", lines({"/OLD", "/OLD/ONE"})));
+    scan("/UTIL", "/treedata.zux", 0, 1, &off);
+    EXPECT_EQ(lines({"/OLD", "/OLD/ONE", "/UTIL", "/UTIL/BIN"}), fake::file("C:\\TREEDATA.ZUX"));
+    scan("/UTIL", "/treedata.zux", 0, 0, &off);
+    EXPECT_EQ(lines({"/UTIL", "/UTIL/BIN"}), fake::file("C:\\TREEDATA.ZUX"));
+}
+
+TEST_F(Scanner, OtherDriveStaysCurrent)
+{
+    ASSERT_TRUE(fake::make_dirs("D:\\DATA\\X"));
+    ASSERT_TRUE(fake::make_dirs("C:\\WORK"));
+    ASSERT_EQ(0, sys::chdir("C:\\WORK"));
+    scan("d:/", "d:/treedata.zux", 0, 0, &off);
+    EXPECT_STREQ("/", path);
+    EXPECT_EQ(lines({"/", "/DATA", "/DATA/X"}), fake::file("D:\\TREEDATA.ZUX"));
+    EXPECT_EQ('D' - 'A', sys::getdisk());
+    EXPECT_EQ("D:\\", fake::cwd());
+    sys::setdisk('C' - 'A');
+    EXPECT_EQ("C:\\WORK", fake::cwd());
+}
+
+TEST_F(Scanner, MissingRootChangesNothing)
+{
+    for (const char* root : {"/NONE", "q:/", "/PROJ/README"}) {
+        SetUp();
+        small_tree();
+        fake::clear_output();
+        scan(root, "/treedata.zux", 0, 0, &off);
+        sys::strcpy(path, root);
+        zux_fixpath(path, DD_MAXDIR);
+        EXPECT_EQ("Zux: error: cannot open directory " + std::string(path) + "\r\n", fake::err());
+        EXPECT_EQ("", fake::out());
+        EXPECT_FALSE(fake::exists("C:\\TREEDATA.ZUX"));
+        EXPECT_EQ('C' - 'A', sys::getdisk());
+    }
+}
+
+// D: cannot be written; the first fallback variable whose file opens wins,
+// and the file is written afresh whatever the mode.
+TEST_F(Scanner, FallbackTreeFile)
+{
+    struct Case {
+        const char* temp;
+        const char* tmp;
+        const char* tmpdir;
+        const char* written;
+    } cases[] = {
+        {"C:\\T1", nullptr, nullptr, "C:\\T1/treedata.zux"},
+        {nullptr, "C:\\T2", "C:\\T3", "C:\\T2/treedata.zux"},
+        {"D:\\", "C:\\NONE", "C:\\T3", "C:\\T3/treedata.zux"},
+    };
+    for (int append : {0, 1}) {
+        for (const Case& c : cases) {
+            SetUp();
+            for (const char* d : {"C:\\T1", "C:\\T2", "C:\\T3", "D:\\DATA"})
+                ASSERT_TRUE(fake::make_dirs(d));
+            for (const char* f : {"C:\\T1\\TREEDATA.ZUX", "C:\\T2\\TREEDATA.ZUX", "C:\\T3\\TREEDATA.ZUX"})
+                ASSERT_TRUE(fake::put_file(f, lines({"/STALE"})));
+            fake::readonly_drive('D');
+            fake::set_env("TEMP", c.temp);
+            fake::set_env("TMP", c.tmp);
+            fake::set_env("TMPDIR", c.tmpdir);
+            scan("d:/", "d:/extra.zux", 0, append, &off);
+            EXPECT_STREQ(c.written, treefile);
+            EXPECT_EQ(lines({"/", "/DATA"}), fake::file(c.written)) << c.written;
+            EXPECT_EQ("", fake::err());
+        }
+    }
+}
+
+TEST_F(Scanner, NoFallbackGivesTwoMessages)
+{
+    fake::readonly_drive('D');
+    fake::set_env("TMP", "D:\\");
+    scan("d:/", "d:/treedata.zux", 0, 0, &off);
+    EXPECT_EQ(lines({"Zux: error opening treefile for write.",
+                     "Zux: Set TEMP environment variable if this is a read-only disk."}),
+              fake::err());
+    EXPECT_STREQ("d:/treedata.zux", treefile);
+    EXPECT_FALSE(fake::exists("D:\\TREEDATA.ZUX"));
+    EXPECT_EQ('D' - 'A', sys::getdisk());
+}
+
+// A fallback name that would not fit the caller's buffer is not tried.
+TEST_F(Scanner, OverlongFallbackIsPassedOver)
+{
+    fake::readonly_drive('D');
+    std::string longdir = "C:\\" + std::string(120, 'T');
+    fake::set_env("TEMP", longdir.c_str());
+    fake::set_env("TMP", "C:\\");
+    scan("d:/", "d:/treedata.zux", 0, 0, &off);
+    EXPECT_STREQ("C:\\/treedata.zux", treefile);
+}
+
+TEST_F(Scanner, UnreachableSubtreesAreSkipped)
+{
+    small_tree();
+    fake::fail_chdir("C:\\PROJ\\SRC");
+    fake::fail_stat("C:\\UTIL\\BIN");
+    scan("/", "/treedata.zux", 0, 0, &off);
+    EXPECT_EQ(lines({"/", "/UTIL", "/PROJ", "/PROJ/DOC", "/HID", "/HID/IN"}), fake::file("C:\\TREEDATA.ZUX"));
+}
+
+// No memory for the normaliser: that directory is left out with its subtree
+// rather than written unnormalised. No memory for a queued name: its subtree.
+TEST_F(Scanner, NoMemory)
+{
+    struct Case {
+        long successes;
+        std::string written;
+        const char* report;
+    } cases[] = {
+        {0, "", "Zux: malloc error in zux_fixpath()"},
+        {1, lines({"/PROJ/SRC"}), "malloc: "},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        small_tree();
+        sys::File* f = sys::fopen("C:\\OUT.ZUX", "w");
+        ASSERT_TRUE(f != nullptr);
+        int offset = 0;
+        ASSERT_EQ(0, sys::chdir("C:\\PROJ"));
+        fake::fail_alloc_after(c.successes);
+        finddirs("SRC", &offset, f, &off);
+        sys::fclose(f);
+        EXPECT_EQ(c.written, fake::file("C:\\OUT.ZUX"));
+        EXPECT_EQ(0u, fake::err().rfind(c.report, 0)) << fake::err();
+        EXPECT_EQ("C:\\PROJ", fake::cwd());
+    }
+}
+
+// Directories whose full path would not fit a path buffer get no line: no
+// cut or empty path is ever written for them.
+TEST_F(Scanner, PathsTooLongForABufferAreLeftOut)
+{
+    std::string deep = "C:";
+    for (int i = 0; i < 14; ++i)
+        deep += "\\DIR" + std::to_string(10000 + i);
+    ASSERT_TRUE(fake::make_dirs(deep.c_str()));
+    scan("/", "/treedata.zux", 0, 0, &off);
+    std::string expected = lines({"/"});
+    std::string p;
+    for (int i = 0; i < 14; ++i) {
+        p += "/DIR" + std::to_string(10000 + i);
+        if (p.size() < DD_MAXDIR - 2)
+            expected += p + "\r\n";
+    }
+    EXPECT_EQ(expected, fake::file("C:\\TREEDATA.ZUX"));
+    EXPECT_EQ("C:\\", fake::cwd());
+}
+
+}  // namespace

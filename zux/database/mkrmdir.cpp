@@ -1,0 +1,243 @@
+// Directory creation, plain and recursive removal, with tree-file upkeep.
+#include "zux/database/mkrmdir.h"
+
+#include "platform/sys.h"
+#include "zux/database/direnum.h"
+#include "zux/database/pathnorm.h"
+#include "zux/database/scanner.h"
+#include "zux/database/treefile.h"
+
+namespace {
+
+constexpr int all_entries = 0x7F;
+constexpr uint16_t is_directory = 0x4010;   // DOS directory bit or status type
+
+sys::Stat dir_stat;
+
+// State of one recursive removal, shared by its levels. rm_where is the
+// normalised full path of the directory the walk must be in; once the walk
+// cannot confirm that it is there, rm_lost stops every further removal.
+dd_ffblk rm_fb;
+char rm_where[DD_MAXDIR];
+char rm_seen[DD_MAXDIR];
+bool rm_lost;
+
+bool has_drive(const char* p)
+{
+    return sys::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
+}
+
+bool same_path(const char* a, const char* b)
+{
+    for (; *a && sys::tolower(static_cast<unsigned char>(*a)) == sys::tolower(static_cast<unsigned char>(*b)); ++a, ++b) {
+    }
+    return sys::tolower(static_cast<unsigned char>(*a)) == sys::tolower(static_cast<unsigned char>(*b));
+}
+
+// Appends one element to a normalised path; false when it would not fit.
+bool append_name(char* p, const char* name)
+{
+    size_t n = sys::strlen(p);
+    size_t m = sys::strlen(name);
+    size_t sep = n > 0 && p[n - 1] != '/' ? 1 : 0;
+    if (n + sep + m >= DD_MAXDIR)
+        return false;
+    if (sep)
+        p[n++] = '/';
+    sys::memcpy(p + n, name, m + 1);
+    return true;
+}
+
+// Cuts the last element off a normalised path, keeping a root.
+void cut_name(char* p)
+{
+    char* s = sys::strrchr(p, '/');
+    if (!s)
+        return;
+    if (s == p || s[-1] == ':')
+        s[1] = 0;
+    else
+        *s = 0;
+}
+
+bool read_cwd(char* buf)
+{
+    if (!sys::getcwd(buf, DD_MAXDIR))
+        return false;
+    zux_fixpath(buf, DD_MAXDIR);
+    return true;
+}
+
+bool at_where()
+{
+    return read_cwd(rm_seen) && same_path(rm_seen, rm_where);
+}
+
+// After a change of directory that should have led to rm_where: if it did
+// not, go there by its full path; lost when even that fails.
+void confirm_where()
+{
+    if (!at_where() && (sys::chdir(rm_where) != 0 || !at_where()))
+        rm_lost = true;
+}
+
+// Into subdirectory `name` of rm_where, with rm_where following. False, the
+// walk still in the parent (or lost), when it cannot be entered as itself.
+bool enter(const char* name)
+{
+    size_t parent_len = sys::strlen(rm_where);
+    if (!append_name(rm_where, name))
+        return false;
+    if (sys::chdir(name) == 0 && at_where())
+        return true;
+    rm_where[parent_len] = 0;
+    confirm_where();
+    return false;
+}
+
+void leave()
+{
+    cut_name(rm_where);
+    sys::chdir("..");
+    confirm_where();
+}
+
+// The full path `dir` names, seen from the normalised directory `base`.
+bool expected_path(const char* dir, const char* base, char* want)
+{
+    if (sys::strlen(dir) >= DD_MAXDIR)
+        return false;
+    char given[DD_MAXDIR];
+    sys::strcpy(given, dir);
+    zux_fixpath(given, DD_MAXDIR);
+    if (has_drive(given)) {
+        sys::strcpy(want, given);
+        return true;
+    }
+    if (given[0] == '/') {
+        want[0] = 0;
+        if (has_drive(base)) {
+            want[0] = base[0];
+            want[1] = base[1];
+            want[2] = 0;
+        }
+        if (sys::strlen(want) + sys::strlen(given) >= DD_MAXDIR)
+            return false;
+        sys::strcat(want, given);
+        return true;
+    }
+    sys::strcpy(want, base);
+    return append_name(want, given);
+}
+
+// Empties rm_where, where the walk stands: files while the directory is
+// listed, then each subdirectory, emptied before it is removed.
+void remove_contents()
+{
+    TDirList queue{nullptr, nullptr};
+    for (int r = dd_findfirst(default_mask, &rm_fb, all_entries); r == 0; r = dd_findnext(&rm_fb)) {
+        if (rm_fb.dd_mode & is_directory) {
+            if (!SpecialDir(rm_fb.dd_name))
+                q_insert(&queue, rm_fb.dd_name);
+        } else if (sys::unlink(rm_fb.dd_name) != 0) {
+            sys::fprintf(sys::err, "Zux: Cannot remove file: %s\n", rm_fb.dd_name);
+        }
+    }
+    char name[DD_MAXDIR];
+    while (q_remove(&queue, name)) {
+        if (rm_lost)
+            continue;
+        if (enter(name)) {
+            remove_contents();
+            leave();
+        }
+        if (!rm_lost && sys::rmdir(name) != 0)
+            sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", name);
+    }
+}
+
+// y or Y: 1. n, N, or the input ending before a whole answer line: 0.
+int confirmed(const char* path)
+{
+    for (;;) {
+        sys::printf("Zux: Recursively remove %s  Are you sure? y/n :", path);
+        sys::fflush(sys::out);
+        int answer = sys::fgetc(sys::in);
+        int c = answer;
+        while (c != '\n' && c != sys::eof)
+            c = sys::fgetc(sys::in);
+        if (c == sys::eof || answer == 'n' || answer == 'N')
+            return 0;
+        if (answer == 'y' || answer == 'Y')
+            return 1;
+    }
+}
+
+}  // namespace
+
+void rmTree(const char* dir)
+{
+    char base[DD_MAXDIR];
+    if (!dir || !read_cwd(base) || !expected_path(dir, base, rm_where) || sys::chdir(dir) != 0)
+        return;
+    rm_lost = false;
+    if (!at_where()) {
+        sys::chdir(base);
+        return;
+    }
+    remove_contents();
+    if (!rm_lost)
+        leave();
+}
+
+void makeDir(char* path, const char* treefile, int* use_HOME)
+{
+    zux_fixpath(path, DD_MAXDIR);
+    changeDisk(path, use_HOME);
+    if (sys::mkdir(path) != 0) {
+        sys::fprintf(sys::err, "Zux: Cannot create directory %s\n", path);
+        return;
+    }
+    char saved[DD_MAXDIR];
+    sys::getcwd(saved, DD_MAXDIR);
+    if (sys::chdir(path) == 0)
+        addCurPathToFile(treefile, use_HOME, 0);
+    sys::chdir(saved);
+}
+
+void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
+{
+    zux_fixpath(path, DD_MAXDIR);
+    changeDisk(path, use_HOME);
+    if (sys::stat(path, &dir_stat) != 0 || (dir_stat.mode & sys::mode_type) != sys::mode_dir) {
+        sys::fprintf(sys::err, "Zux: %s is not a directory.\n", path);
+        return;
+    }
+    char saved[DD_MAXDIR];
+    sys::getcwd(saved, DD_MAXDIR);
+    if (sys::chdir(path) == 0) {
+        // Only a path that the platform can report replaces the one given.
+        char here[DD_MAXDIR];
+        getCurPath(here, DD_MAXDIR, use_HOME);
+        if (here[0])
+            sys::strcpy(path, here);
+        sys::chdir(saved);
+    }
+    if (!recursive) {
+        if (sys::rmdir(path) != 0) {
+            sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", path);
+            return;
+        }
+        sys::printf("Zux: Removed directory: %s\n", path);
+        cleanTreeFile(treefile, path);
+        return;
+    }
+    if (!confirmed(path))
+        return;
+    sys::chdir(saved);
+    rmTree(path);
+    sys::chdir(saved);
+    if (sys::rmdir(path) != 0)
+        sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", path);
+    cleanTreeFile(treefile, path);
+}

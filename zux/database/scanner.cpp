@@ -1,0 +1,177 @@
+// The disk scanner, the drive change of a path, and the directory-name queue.
+#include "zux/database/scanner.h"
+
+#include "zux/database/direnum.h"
+#include "zux/database/pathnorm.h"
+#include "zux/database/treefile.h"
+#include "zux/match/wildmatch.h"
+
+namespace {
+
+constexpr int all_entries = 0x7F;
+constexpr uint16_t is_directory = 0x4010;   // DOS directory bit or status type
+constexpr char fallback_name[] = "/treedata.zux";
+const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
+
+// Shared by every level of a walk: each level finishes its enumeration before
+// it descends, and overwrites the path only after entering the directory the
+// path named.
+dd_ffblk scan_fb;
+char scan_path[DD_MAXDIR];
+
+// The first fallback tree file that opens for writing; its name goes into
+// `treefile` only then, so that a failed attempt leaves the caller's name.
+sys::File* open_fallback(char* treefile)
+{
+    char name[DD_MAXDIR];
+    for (const char* var : fallback_vars) {
+        const char* dir = sys::getenv(var);
+        if (!dir || sys::strlen(dir) + sizeof fallback_name > sizeof name)
+            continue;
+        sys::strcpy(name, dir);
+        sys::strcat(name, fallback_name);
+        if (sys::File* f = sys::fopen(name, "w")) {
+            sys::strcpy(treefile, name);
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+// The current directory in stored form; false when the platform cannot
+// report it or the normaliser could not work on it.
+bool stored_cwd(char* buf, int* use_HOME)
+{
+    if (!sys::getcwd(buf, DD_MAXDIR))
+        return false;
+    zux_fixpath(buf, DD_MAXDIR);
+    if (sys::strchr(buf, '\\'))
+        return false;
+    rmDriveLetter(buf, use_HOME);
+    return true;
+}
+
+}  // namespace
+
+void changeDisk(char* path, int* use_HOME)
+{
+    if (!path || sys::strlen(path) < 2)
+        return;
+    char prefix[3] = {path[0], path[1], 0};
+    if (!dd_match(prefix, "[a-z]:", 1))
+        return;
+    int drive = sys::tolower(static_cast<unsigned char>(path[0])) - 'a';
+    sys::setdisk(drive);
+    if (sys::getdisk() != drive)
+        return;
+    if (use_HOME && *use_HOME)
+        return;
+    sys::memmove(path, path + 2, sys::strlen(path + 2) + 1);
+    if (!path[0])
+        sys::strcpy(path, "/");
+}
+
+void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
+{
+    if (!dir || sys::chdir(dir) != 0)
+        return;
+    // Without its full path a directory gets no line, and neither do the
+    // ones below it, whose paths are longer still.
+    if (stored_cwd(scan_path, use_HOME)) {
+        int len = static_cast<int>(sys::strlen(scan_path));
+        sys::fprintf(outfile, "%s\n", scan_path + (*offset < len ? *offset : len));
+        TDirList queue{nullptr, nullptr};
+        for (int r = dd_findfirst(default_mask, &scan_fb, all_entries); r == 0; r = dd_findnext(&scan_fb)) {
+            if ((scan_fb.dd_mode & is_directory) && !SpecialDir(scan_fb.dd_name))
+                q_insert(&queue, scan_fb.dd_name);
+        }
+        while (q_remove(&queue, scan_path))
+            finddirs(scan_path, offset, outfile, use_HOME);
+    }
+    sys::chdir("..");
+}
+
+void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME)
+{
+    int offset = 0;
+    zux_fixpath(path, DD_MAXDIR);
+    zux_fixpath(treefile, DD_MAXDIR);
+    char saved[DD_MAXDIR];
+    sys::getcwd(saved, DD_MAXDIR);
+    if (!sys::diropens(path)) {
+        sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
+        return;
+    }
+    sys::printf("Zux: Please wait. (re)Scanning disk. Building treedata-file from %s\n", path);
+    changeDisk(path, use_HOME);
+    if (scanreldir) {
+        char root[DD_MAXDIR];
+        bool entered = sys::chdir(path) == 0;
+        bool known = entered && stored_cwd(root, use_HOME);
+        sys::chdir(saved);
+        // Without the root's own path no line could be cut right.
+        if (entered && !known) {
+            sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
+            return;
+        }
+        if (known) {
+            int len = static_cast<int>(sys::strlen(root));
+            if (len > 0 && root[len - 1] == '/')
+                --len;
+            offset = len + 1;
+        }
+    }
+    sys::File* out = sys::fopen(treefile, append ? "a" : "w");
+    if (!out)
+        out = open_fallback(treefile);
+    if (!out) {
+        sys::fputs("Zux: error opening treefile for write.\n", sys::err);
+        sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
+        return;
+    }
+    finddirs(path, &offset, out, use_HOME);
+    sys::fclose(out);
+    sys::chdir(saved);
+}
+
+void q_insert(TDirList* list, const char* s)
+{
+    size_t n = sys::strlen(s);
+    if (n == 0 || n >= DD_MAXDIR)
+        return;
+    TDirEntry* e = static_cast<TDirEntry*>(sys::malloc(sizeof *e));
+    char* name = e ? static_cast<char*>(sys::malloc(n + 1)) : nullptr;
+    if (!name) {
+        sys::free(e);
+        sys::perror("malloc");
+        return;
+    }
+    sys::memcpy(name, s, n + 1);
+    e->dirname = name;
+    e->next = nullptr;
+    if (list->head)
+        list->tail->next = e;
+    else
+        list->head = e;
+    list->tail = e;
+}
+
+int q_remove(TDirList* list, char* s)
+{
+    TDirEntry* e = list->head;
+    if (!e)
+        return 0;
+    sys::strcpy(s, e->dirname);
+    list->head = e->next;
+    sys::free(e->dirname);
+    sys::free(e);
+    return 1;
+}
+
+int SpecialDir(const char* path)
+{
+    if (path[0] != '.')
+        return 0;
+    const char* p = path[1] == '.' ? path + 2 : path + 1;
+    return *p == '/' || *p == 0;
+}
