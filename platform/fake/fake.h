@@ -55,6 +55,8 @@ void clear_output();
 void fail_alloc_after(long n);
 
 // -------------------------------------------------------------- console
+// The console behaves as DOS's: window() puts the cursor at the window's top
+// left, cprintf wraps at its right edge and scrolls it at its bottom.
 // Keys that getch returns in turn; when they run out getch returns -1.
 void set_keys(const std::vector<int>& keys);
 // The 80x25 screen, 1-based absolute coordinates.
