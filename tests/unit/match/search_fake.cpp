@@ -1,0 +1,98 @@
+// What the searches print: every hit (also one dropped as banned or already
+// collected), the missing tree file, joined paths too long to use, and the
+// alias lines that name no usable directory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fake/fake.h"
+#include "zux/match/search.h"
+
+namespace {
+
+class SearchFake : public ::testing::Test {
+protected:
+    nameset pm = nullptr, wm = nullptr, bd = nullptr;
+    void SetUp() override
+    {
+        fake::reset();
+        pm = namesetNew();
+        wm = namesetNew();
+        bd = namesetNew();
+    }
+    void TearDown() override
+    {
+        freeNameset(pm, 1);
+        freeNameset(wm, 1);
+        freeNameset(bd, 1);
+        fake::reset();
+    }
+};
+
+TEST_F(SearchFake, EveryHitIsPrinted)
+{
+    ASSERT_TRUE(fake::put_file("C:\\T.ZUX", "/x/foob\r\n/ban/foo\r\n/a/foo\r\n/A/FOO\r\n/b\r\n"));
+    addToNamesetArray(textNew("/ban"), bd);
+    scanfile("foo", "C:\\T.ZUX", 1, pm, wm, bd, 0, 0, 0);
+    EXPECT_EQ(fake::out(), "/x/foob\r\n/ban/foo\r\n/a/foo\r\n/A/FOO\r\n");
+    EXPECT_EQ(getSizeOfNamesetArray(pm), 1);
+    EXPECT_EQ(getSizeOfNamesetArray(wm), 1);
+    EXPECT_EQ(fake::err(), "");
+}
+
+TEST_F(SearchFake, MissingTreeFile)
+{
+    scanfile("foo", "C:\\NONE.ZUX", 0, pm, wm, bd, 0, 0, 0);
+    EXPECT_EQ(fake::err(), "Zux: error opening treedata-file C:\\NONE.ZUX\r\n");
+    EXPECT_EQ(fake::out(), "");
+}
+
+// The pieces of an over-long line are lines of their own.
+TEST_F(SearchFake, OverlongLinesSplit)
+{
+    std::string head = "/" + std::string(126, 'a');
+    ASSERT_TRUE(fake::put_file("C:\\T.ZUX", head + "/foo\r\n"));
+    scanfile("foo", "C:\\T.ZUX", 0, pm, wm, bd, 0, 1, 0);
+    EXPECT_EQ(getSizeOfNamesetArray(pm), 1);
+    EXPECT_STREQ(elementAtNamesetArray(0, pm), "/foo");
+    EXPECT_EQ(fake::err(), "Zux: error: line too long ( > 127). Fix: increase DD_MAXDIR.\r\n");
+}
+
+TEST_F(SearchFake, JoinedPathTooLongIsSkipped)
+{
+    std::string dir = "C:\\" + std::string(8, 'D');
+    for (int i = 0; i < 12; ++i)
+        dir += "\\" + std::string(8, 'D');
+    ASSERT_TRUE(fake::make_dirs(dir.c_str()));
+    std::string name = dir + "\\RTDATA.ZUX";
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    // 120 characters of prefix: "sub/foo" fits exactly, "subdir/foo" does not.
+    ASSERT_EQ(name.size() - 10, 120u);
+    ASSERT_TRUE(fake::put_file(name.c_str(), "\r\nsubdir/foo\r\nsub/foo\r\n"));
+    scanfile("foo", name.c_str(), 0, pm, wm, bd, 1, 1, 0);
+    std::string prefix = name.substr(0, name.size() - 10);
+    EXPECT_EQ(fake::err(), "Zux: error: path too long ( > 127), skipped: " + prefix + "subdir/foo\r\n");
+    ASSERT_EQ(getSizeOfNamesetArray(pm), 1);
+    EXPECT_EQ(std::string(elementAtNamesetArray(0, pm)), prefix + "sub/foo");
+}
+
+TEST_F(SearchFake, AliasPrintsAndSkipsWhatIsNotADirectory)
+{
+    std::string longword(300, 'w');
+    std::string longdir = "/" + std::string(130, 'd');
+    ASSERT_TRUE(fake::put_file("C:\\ALIAS.ZUX", longword + " /one\r\nw " + longdir +
+                                                   "\r\nw\r\nw\t/two\r\n"));
+    longword.resize(255);
+    scanaliasfile(longword.c_str(), "C:\\ALIAS.ZUX", pm, wm, 0, 0);
+    EXPECT_EQ(getSizeOfNamesetArray(pm), 0) << "a word over 255 characters is no alias";
+    fake::clear_output();
+    scanaliasfile("w", "C:\\ALIAS.ZUX", pm, wm, 0, 0);
+    // Only blanks end the alias: the tab is part of the directory.
+    EXPECT_EQ(fake::out(), "\t/two\r\n");
+    EXPECT_EQ(fake::err(), "Zux: error: line too long ( > 127). Fix: increase DD_MAXDIR.\r\n");
+    ASSERT_EQ(getSizeOfNamesetArray(pm), 1);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The tree-file search and the alias search.
+#include "zux/match/search.h"
+
+#include "platform/sys.h"
+#include "zux/database/pathnorm.h"
+#include "zux/database/treefile.h"
+#include "zux/match/wildmatch.h"
+
+namespace {
+
+// The first `n` bytes of `a` and `b` agree with A-Z folded.
+bool same_prefix(const char* a, const char* b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (sys::tolower(static_cast<unsigned char>(a[i])) != sys::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool same_text(const char* a, const char* b)
+{
+    size_t n = sys::strlen(a);
+    return n == sys::strlen(b) && same_prefix(a, b, n);
+}
+
+// `src` into `dst` of `size` bytes, cut to fit.
+void copy_cut(char* dst, const char* src, size_t size)
+{
+    sys::strncpy(dst, src, size - 1);
+    dst[size - 1] = 0;
+}
+
+// The patterns a tree line is tested with, derived once per search.
+struct Patterns {
+    char dir_str[DD_MAXDIR];          // the argument's last component
+    char dirwild_str[DD_MAXDIR + 1];  // ... with a star after a plain name
+    char path_str[DD_MAXDIR + 2];     // what the whole line must match
+    bool wild;                        // no perfect hit possible
+};
+
+void derive(const char* org_dir, int wildOnly, Patterns* pt)
+{
+    char arg[DD_MAXDIR];
+    copy_cut(arg, org_dir, sizeof arg);
+    const char* slash = sys::strrchr(arg, '/');
+    sys::strcpy(pt->dir_str, slash ? slash + 1 : arg);
+    bool plain = !dd_iswild(pt->dir_str);
+    sys::strcpy(pt->dirwild_str, pt->dir_str);
+    if (plain)
+        sys::strcat(pt->dirwild_str, "*");
+    if (sys::strlen(arg) > 1 && dd_match(arg, "[a-z]:*", 1)) {
+        // The drive and colon, then a star in place of the '/' after them.
+        pt->path_str[0] = arg[0];
+        pt->path_str[1] = arg[1];
+        pt->path_str[2] = '*';
+        sys::strcpy(pt->path_str + 3, arg + (arg[2] == '/' ? 3 : 2));
+    } else {
+        pt->path_str[0] = '*';
+        sys::strcpy(pt->path_str + 1, arg);
+    }
+    if (plain)
+        sys::strcat(pt->path_str, "*");
+    pt->wild = !plain || wildOnly;
+}
+
+}  // namespace
+
+int checkban(const char* dir, nameset bd)
+{
+    int16_t n = getSizeOfNamesetArray(bd);
+    if (!dir || n == 0)
+        return 0;
+    size_t len = sys::strlen(dir);
+    for (int16_t i = 0; i < n; ++i) {
+        const char* entry = elementAtNamesetArray(i, bd);
+        if (!entry)
+            continue;
+        size_t k = sys::strlen(entry);
+        if (k <= len && same_prefix(dir, entry, k))
+            return 1;
+    }
+    return 0;
+}
+
+int check_double_match(const char* dir, int perfect, nameset pm, nameset wm)
+{
+    if (!dir)
+        return 0;
+    nameset list = perfect ? pm : wm;
+    int16_t n = getSizeOfNamesetArray(list);
+    for (int16_t i = 0; i < n; ++i) {
+        const char* entry = elementAtNamesetArray(i, list);
+        if (entry && same_text(entry, dir))
+            return 1;
+    }
+    return 0;
+}
+
+void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
+              nameset wm, nameset bd, int relative, int quiet, int wildOnly)
+{
+    sys::File* f = sys::fopen(filename, "r");
+    if (!f) {
+        sys::fprintf(sys::err, "Zux: error opening treedata-file %s\n", filename);
+        return;
+    }
+    Patterns pt;
+    derive(org_dir, wildOnly, &pt);
+    // A relative file's lines are joined to its directory in `joined`.
+    char joined[DD_MAXDIR];
+    size_t prefix_len = 0;
+    if (relative) {
+        copy_cut(joined, filename, sizeof joined);
+        char* slash = sys::strrchr(joined, '/');
+        prefix_len = slash ? size_t(slash + 1 - joined) : 0;
+    }
+
+    char line[DD_MAXDIR];
+    while (!sys::feof(f)) {
+        int len = getline(line, DD_MAXDIR, f);
+        cleanPath(line, len, 1);
+        const char* slash = sys::strrchr(line, '/');
+        const char* line_end = slash ? slash + 1 : line;
+        int perfect;
+        if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&
+            dd_match(line, pt.path_str, ignore_case))
+            perfect = 1;
+        else if (isEmptyNamesetArray(pm) && dd_match(line_end, pt.dirwild_str, ignore_case) &&
+                 dd_match(line, pt.path_str, ignore_case))
+            perfect = 0;
+        else
+            continue;
+
+        const char* candidate = line;
+        if (relative) {
+            size_t n = sys::strlen(line);
+            // A joined path that does not fit names no directory zux can reach.
+            if (prefix_len + n > DD_MAXDIR - 1) {
+                joined[prefix_len] = 0;
+                sys::fprintf(sys::err, "Zux: error: path too long ( > %d), skipped: %s%s\n",
+                             DD_MAXDIR - 1, joined, line);
+                continue;
+            }
+            sys::memcpy(joined + prefix_len, line, n + 1);
+            candidate = joined;
+        }
+        if (!quiet)
+            sys::printf("%s\n", candidate);
+        if (checkban(candidate, bd) || check_double_match(candidate, perfect, pm, wm))
+            continue;
+        addToNamesetArray(textNew(candidate), perfect ? pm : wm);
+    }
+    sys::fclose(f);
+}
+
+namespace {
+
+constexpr int alias_max = 255;
+
+// Consumes the rest of the current line.
+void skip_line(sys::File* f)
+{
+    for (int c = sys::fgetc(f); c != '\n' && c != sys::eof; c = sys::fgetc(f)) {
+    }
+}
+
+}  // namespace
+
+void scanaliasfile(const char* org_dir, const char* filename, nameset pm, nameset wm,
+                   int quiet, int wildOnly)
+{
+    const char* dir = org_dir[0] == '/' ? org_dir + 1 : org_dir;
+    sys::File* f = sys::fopen(filename, "r");
+    if (!f)
+        return;
+    char alias[alias_max + 1];
+    char line[DD_MAXDIR + 1];
+    while (!sys::feof(f)) {
+        int c = sys::fgetc(f);
+        while (c != sys::eof && sys::isspace(c))
+            c = sys::fgetc(f);
+        if (c == sys::eof)
+            continue;
+        int k = 0;
+        bool overlong = false;
+        for (; c != sys::eof && !sys::isspace(c); c = sys::fgetc(f)) {
+            if (k < alias_max)
+                alias[k++] = char(c);
+            else
+                overlong = true;
+        }
+        alias[k] = 0;
+        while (c == ' ')
+            c = sys::fgetc(f);
+        // An alias with no directory after it on its line names nothing.
+        if (c == '\n' || c == '\r' || c == sys::eof)
+            continue;
+        line[0] = char(c);
+        // The directory must fit a path buffer; a longer one was cut.
+        if (getline(line + 1, DD_MAXDIR, f) == DD_MAXDIR - 1) {
+            skip_line(f);
+            continue;
+        }
+        if (overlong || sys::strcmp(alias, dir) != 0)
+            continue;
+        if (check_double_match(line, !wildOnly, pm, wm))
+            continue;
+        if (!quiet)
+            sys::printf("%s\n", line);
+        addToNamesetArray(textNew(line), wildOnly ? wm : pm);
+    }
+    sys::fclose(f);
+}

@@ -1,0 +1,22 @@
+// The tree-file search: sorts the lines of a tree file that fit the user's
+// argument into the perfect and the wild list, leaving out banned and
+// already collected paths; and the alias search.
+#pragma once
+
+#include "zux/zorq/nameset.h"
+
+// Appends the hits of one tree file to `pm` (last component equals the
+// argument's) or `wm` (it only begins with it, or the argument is a
+// pattern; only while `pm` is empty). `relative` puts the file's own
+// directory in front of each line; `quiet` zero prints every hit.
+void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
+              nameset wm, nameset bd, int relative, int quiet, int wildOnly);
+// 1 when an entry of `bd` is a prefix of `dir`, ASCII case ignored.
+int checkban(const char* dir, nameset bd);
+// 1 when `dir` is already in `pm` (perfect non-zero) or `wm`, ASCII case
+// ignored.
+int check_double_match(const char* dir, int perfect, nameset pm, nameset wm);
+// Appends the directory of every alias equal to the argument (exact case)
+// to `pm`, or to `wm` with `wildOnly`.
+void scanaliasfile(const char* org_dir, const char* filename, nameset pm, nameset wm,
+                   int quiet, int wildOnly);
