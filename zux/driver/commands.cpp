@@ -2,7 +2,10 @@
 #include "zux/driver/commands.h"
 
 #include "platform/sys.h"
+#include "zux/database/mkrmdir.h"
 #include "zux/database/pathnorm.h"
+#include "zux/database/scanner.h"
+#include "zux/database/treefile.h"
 #include "zux/driver/pending.h"
 #include "zux/driver/util.h"
 

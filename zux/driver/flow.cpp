@@ -2,6 +2,9 @@
 // mode or the search, then the change of drive and directory and the stack.
 #include "platform/sys.h"
 #include "zux/database/pathnorm.h"
+#include "zux/database/scanner.h"
+#include "zux/database/treefile.h"
+#include "zux/display/chooser.h"
 #include "zux/driver/pending.h"
 #include "zux/driver/run.h"
 

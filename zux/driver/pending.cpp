@@ -5,15 +5,6 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING void read_treefile(const char*, nameset) {}
-PENDING void rmDriveLetter(char*, int*) {}
-PENDING void getCurPath(char* buffer, int, int*)
-{
-    buffer[0] = '\0';
-}
-PENDING void addCurPathToFile(const char*, int*, int) {}
-PENDING void cleanTreeFile(const char*, const char*) {}
-
 PENDING void scanfile(const char*, const char*, int, nameset, nameset, nameset, int, int, int) {}
 PENDING void scanaliasfile(const char*, const char*, nameset, nameset, int, int) {}
 
@@ -41,15 +32,3 @@ PENDING int stack_print(ZuxStack, int, int)
 {
     return -1;
 }
-
-PENDING void scanDisk(char*, char*, int, int, int*) {}
-PENDING void changeDisk(char*, int*) {}
-
-PENDING void makeDir(char*, const char*, int*) {}
-PENDING void deleteDir(char*, const char*, int, int*) {}
-
-PENDING int display_list(nameset, int, int, int)
-{
-    return -1;
-}
-PENDING void sort_list(nameset) {}

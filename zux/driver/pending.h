@@ -5,40 +5,8 @@
 
 #include <stdint.h>
 
-#include "platform/sys.h"
 #include "zux/zorq/nameset.h"
 #include "zux/zorq/zuxstack.h"
-
-#if __has_include("zux/database/scanner.h")
-#include "zux/database/scanner.h"
-#else
-void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME);
-void changeDisk(char* path, int* use_HOME);
-#endif
-
-#if __has_include("zux/database/mkrmdir.h")
-#include "zux/database/mkrmdir.h"
-#else
-void makeDir(char* path, const char* treefile, int* use_HOME);
-void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME);
-#endif
-
-#if __has_include("zux/display/chooser.h")
-#include "zux/display/chooser.h"
-#else
-int display_list(nameset list, int perfect, int use_numbers, int use_stdout);
-void sort_list(nameset list);
-#endif
-
-#if __has_include("zux/database/treefile.h")
-#include "zux/database/treefile.h"
-#else
-void read_treefile(const char* filename, nameset bd);
-void rmDriveLetter(char* path, int* use_HOME);
-void getCurPath(char* buffer, int size, int* use_HOME);
-void addCurPathToFile(const char* filename, int* use_HOME, int parents);
-void cleanTreeFile(const char* filename, const char* dir);
-#endif
 
 #if __has_include("zux/match/search.h")
 #include "zux/match/search.h"

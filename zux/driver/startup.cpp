@@ -2,6 +2,7 @@
 // the data-file names, the collections and the ban list; zux_exit.
 #include "platform/sys.h"
 #include "zux/database/pathnorm.h"
+#include "zux/database/treefile.h"
 #include "zux/driver/pending.h"
 #include "zux/driver/run.h"
 #include "zux/driver/util.h"

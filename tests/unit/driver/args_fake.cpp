@@ -125,6 +125,15 @@ TEST_F(Args, HomeDirectoryFromTheEnvironment)
     }
 }
 
+TEST_F(Args, TheBanFileIsReadAtStartUp)
+{
+    fake::put_file("C:\\BAN.ZUX", "C:\\TMP\\\r\n\r\n/old\r\n");
+    go({});
+    ASSERT_EQ(getSizeOfNamesetArray(run.banned_dirs), 2);
+    EXPECT_STREQ(elementAtNamesetArray(0, run.banned_dirs), "c:/TMP");
+    EXPECT_STREQ(elementAtNamesetArray(1, run.banned_dirs), "/old");
+}
+
 TEST_F(Args, OverLongHomeIsRefusedAndTheRunGoesOnWithoutIt)
 {
     std::string longHome = "C:\\" + std::string(297, 'h');

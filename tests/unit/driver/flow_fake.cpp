@@ -97,4 +97,52 @@ TEST_F(Flow, RunEndingOptionsChangeNothing)
     }
 }
 
+TEST_F(Flow, AFailedChangeCleansTheTreeFile)
+{
+    fake::put_file("C:\\TREEDATA.ZUX", "/gone\r\n/gone/x\r\n/work\r\n");
+    EXPECT_EQ(zux({"gone"}), 0);
+    EXPECT_EQ(fake::cwd(), "C:\\WORK");
+    EXPECT_NE(withoutCr(fake::err()).find("Zux: Cannot change to /gone\n"), std::string::npos)
+        << fake::err();
+    EXPECT_EQ(fake::file("C:\\TREEDATA.ZUX"), "/work\r\n");
+}
+
+TEST_F(Flow, JustGoStepsThroughTheSortedMatches)
+{
+    fake::make_dirs("C:\\A\\SRC");
+    fake::make_dirs("C:\\B\\SRC");
+    fake::make_dirs("C:\\C\\SRC");
+    fake::put_file("C:\\TREEDATA.ZUX", "/C/SRC\r\n/A/SRC\r\n/B/SRC\r\n");
+    const char* order[] = {"C:\\A\\SRC", "C:\\B\\SRC", "C:\\C\\SRC", "C:\\A\\SRC"};
+    for (const char* want : order) {
+        EXPECT_EQ(zux({"-j", "src"}), 0);
+        EXPECT_EQ(fake::cwd(), want);
+    }
+    EXPECT_EQ(withoutCr(fake::out()).find("-> "), std::string::npos);
+}
+
+TEST_F(Flow, OneMatchIsTakenWithoutAsking)
+{
+    fake::put_file("C:\\TREEDATA.ZUX", "/WORK/SUB\r\n/WORK/SUBWAY\r\n");
+    EXPECT_EQ(zux({"sub"}), 0);
+    EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB");
+    EXPECT_EQ(withoutCr(fake::out()), "-> /WORK/SUB\n");
+}
+
+TEST_F(Flow, AddingTheCurrentDirectoryEndsTheRun)
+{
+    fake::put_file("C:\\TREEDATA.ZUX", "/A\r\n");
+    EXPECT_EQ(zux({"-a"}), 0);
+    EXPECT_EQ(fake::cwd(), "C:\\WORK");
+    EXPECT_EQ(fake::file("C:\\TREEDATA.ZUX"), "/A\r\n/WORK\r\n");
+}
+
+TEST_F(Flow, ExtraTreeFileInPlaceOfTheMainOne)
+{
+    fake::put_file("C:\\WORK\\LIST.TXT", "/WORK/SUB\r\n");
+    EXPECT_EQ(zux({"-f", "list.txt", "sub"}), 0);
+    EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB");
+    EXPECT_FALSE(fake::exists("C:\\TREEDATA.ZUX")) << "the main tree file is neither read nor built";
+}
+
 }  // namespace
