@@ -7,7 +7,9 @@ namespace sys {
 namespace {
 
 constexpr uint16_t file_not_found = 2;
-constexpr int dos_cwd_size = 64;
+// DOS reports at most 64 bytes for function 47h; DOSBox lets directories
+// grow to 80 characters and reports them whole.
+constexpr int dos_cwd_size = 128;
 
 bool path_call(uint16_t ax, const char* path)
 {
