@@ -13,6 +13,7 @@ starts in parallel.
                 image="D",                  # drives that are FAT floppy images (1.44 MB)
                                             # instead of host folders: they keep attributes
                 readonly=["D:/RO.TXT"],     # read-only entries, on an image drive only
+                hidden=["D:/HID"],          # hidden and system entries, on an image drive only
                                             # (DOSBox shows the attribute, does not enforce it)
                 stdin=b"",                  # standard input, and so the keys of getch()
                 cwd="C:\\",                 # current drive and directory at the start
@@ -66,7 +67,7 @@ CASE_SECONDS = 30       # how long one case may run
 
 class Case:
     def __init__(self, name, program, args="", env=None, files=None, dirs=(), mtimes=None,
-                 cdrom="", image="", readonly=(), stdin=b"", cwd="C:\\", check=None):
+                 cdrom="", image="", readonly=(), hidden=(), stdin=b"", cwd="C:\\", check=None):
         if len(args) > 126:
             raise ValueError(f"{name}: a command tail has at most 126 characters")
         for k, v in (env or {}).items():
@@ -82,13 +83,14 @@ class Case:
         self.cdrom = cdrom.upper()
         self.image = image.upper()
         self.readonly = list(readonly)
+        self.hidden = list(hidden)
         if set(self.cdrom) & set(self.image) or not set(self.cdrom + self.image) <= set("CD"):
             raise ValueError(f"{name}: a drive is a folder, a CD-ROM or an image, C: or D:")
         if "C" in self.cdrom:
             raise ValueError(f"{name}: only D: can be a CD-ROM")
-        for path in self.readonly:
+        for path in self.readonly + self.hidden:
             if _split(path)[0] not in self.image:
-                raise ValueError(f"{name}: {path}: read-only entries need an image drive")
+                raise ValueError(f"{name}: {path}: read-only and hidden entries need an image drive")
         self.stdin = stdin
         self.cwd = cwd
         self.check = check
@@ -152,6 +154,8 @@ def _image(case, root, drive):
             _mtools("mcopy", "-m", "-i", img, os.path.join(dirpath, n), f"{at}/{n}")
     for path in case.readonly:
         _mtools("mattrib", "-i", img, "+r", "::/" + "/".join(_split(path)[1]))
+    for path in case.hidden:
+        _mtools("mattrib", "-i", img, "+h", "+s", "::/" + "/".join(_split(path)[1]))
     return img
 
 
