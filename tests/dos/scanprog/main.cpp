@@ -1,40 +1,57 @@
 // SCANPROG.EXE: runs one scanner or make/remove operation from its arguments,
-// for tests/dos/cases/zux_scan*.py and zux_mkrm*.py.
-// Usage: SCANPROG s PATH TREEFILE REL APPEND   scan (reports the tree file used)
+// for tests/dos/cases/zux_scan*.py and zux_mkrm*.py, then reports the
+// current directory of drives C: and D: ("cwd C:\X").
+// Usage: SCANPROG s PATH TREEFILE REL APPEND   scan, and report the tree file used
 //        SCANPROG m PATH TREEFILE              make a directory
 //        SCANPROG r PATH TREEFILE RECURSIVE    remove a directory
-// use_HOME is on when HOME is set, as in zux. "-" as TREEFILE is an empty name.
+//        SCANPROG l                            list the current directory
+// use_HOME is on when HOME is set, as in zux.
 #include "platform/sys.h"
+#include "zux/database/direnum.h"
 #include "zux/database/mkrmdir.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 
 namespace {
 
+dd_ffblk fb;
+char path[DD_MAXDIR];
+char treefile[DD_MAXDIR];
+
 int usage()
 {
-    sys::fputs("usage: SCANPROG s|m|r PATH TREEFILE [FLAGS]\n", sys::err);
+    sys::fputs("usage: SCANPROG s|m|r|l [PATH TREEFILE [FLAGS]]\n", sys::err);
     return 2;
 }
 
 void copy(char* to, const char* from)
 {
-    to[0] = 0;
-    if (sys::strcmp(from, "-") != 0)
-        sys::strncpy(to, from, DD_MAXDIR - 1);
+    sys::strncpy(to, from, DD_MAXDIR - 1);
     to[DD_MAXDIR - 1] = 0;
+}
+
+void report_cwds()
+{
+    int drive = sys::getdisk();
+    char cwd[DD_MAXDIR];
+    for (int d = 2; d <= 3; ++d) {
+        sys::setdisk(d);
+        if (sys::getdisk() == d && sys::getcwd(cwd, DD_MAXDIR))
+            sys::printf("cwd %s\n", cwd);
+    }
+    sys::setdisk(drive);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4)
+    if (argc < 2 || (argv[1][0] != 'l' && argc < 4))
         return usage();
-    static char path[DD_MAXDIR];
-    static char treefile[DD_MAXDIR];
-    copy(path, argv[2]);
-    copy(treefile, argv[3]);
+    if (argc >= 4) {
+        copy(path, argv[2]);
+        copy(treefile, argv[3]);
+    }
     int use_HOME = sys::getenv("HOME") ? 1 : 0;
     int flag1 = argc > 4 ? sys::atoi(argv[4]) : 0;
     int flag2 = argc > 5 ? sys::atoi(argv[5]) : 0;
@@ -49,9 +66,13 @@ int main(int argc, char** argv)
     case 'r':
         deleteDir(path, treefile, flag1, &use_HOME);
         break;
+    case 'l':
+        for (int r = dd_findfirst(default_mask, &fb, 0x7F); r == 0; r = dd_findnext(&fb))
+            sys::printf("entry %s %x\n", fb.dd_name, fb.dd_mode);
+        break;
     default:
         return usage();
     }
-    sys::printf("done\n");
+    report_cwds();
     return 0;
 }
