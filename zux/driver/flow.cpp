@@ -7,6 +7,7 @@
 #include "zux/display/chooser.h"
 #include "zux/driver/pending.h"
 #include "zux/driver/run.h"
+#include "zux/match/search.h"
 
 static int fileOpens(const char* name)
 {

@@ -5,9 +5,6 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING void scanfile(const char*, const char*, int, nameset, nameset, nameset, int, int, int) {}
-PENDING void scanaliasfile(const char*, const char*, nameset, nameset, int, int) {}
-
 PENDING int stack_add(ZuxStack, const char*)
 {
     return 0;

@@ -5,17 +5,7 @@
 
 #include <stdint.h>
 
-#include "zux/zorq/nameset.h"
 #include "zux/zorq/zuxstack.h"
-
-#if __has_include("zux/match/search.h")
-#include "zux/match/search.h"
-#else
-void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
-              nameset wm, nameset bd, int relative, int quiet, int wildOnly);
-void scanaliasfile(const char* org_dir, const char* filename, nameset pm, nameset wm,
-                   int quiet, int wildOnly);
-#endif
 
 #if __has_include("zux/stack/stack.h")
 #include "zux/stack/stack.h"
