@@ -1,0 +1,469 @@
+#!/usr/bin/env python3
+"""gorvex tests: the host program on disk images made by mkfs.fat, the
+installed images booted in qemu, GORVEX.COM's messages in DOSBox and its
+installs in DOSBox-X (compared byte for byte with the host program's).
+
+    python3 tests/gorvex/run_tests.py --build build [-k SUBSTRING]
+
+Needs BUILD/host/gorvex, BUILD/dos/GORVEX.COM and BUILD/dos/LAUNCH.COM, nasm,
+mtools, dosfstools, qemu, dosbox and node with tests/dosx/node_modules.
+One line per case, then "N passed, N failed"."""
+
+import argparse
+import json
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import traceback
+from concurrent.futures import ThreadPoolExecutor
+from dataclasses import dataclass, field
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(TOP, "tests", "boot"))
+sys.path.insert(0, os.path.join(TOP, "tests", "dos"))
+import bootrun as br  # noqa: E402
+import dosrun  # noqa: E402
+
+DOSX_RUNNER = os.path.join(TOP, "tests", "dosx", "dosxrun.js")
+
+BANNER = b"GORVEX 1.10 :  "
+USAGE = b"\n Usage:  gorvex  <drive>: <default.kernel>\r\n"
+MESSAGES = {
+    1: b"Invalid Parameters\r\n",
+    2: b"Invalid Drive\r\n",
+    3: b"Illegal Kernel Name\r\n",
+    4: b"Can't read boot sector\r\n",
+    5: b"Can't write boot sector\r\n",
+    6: b"Attempting write to write-protected disk\r\n",
+}
+
+
+def output_of(code):
+    """What gorvex prints before ending with CODE (nothing for 0)."""
+    if code == 0:
+        return b""
+    return BANNER + MESSAGES[code] + (USAGE if code in (1, 2) else b"")
+
+
+def le16(v):
+    return v.to_bytes(2, "little")
+
+
+def le32(v):
+    return v.to_bytes(4, "little")
+
+
+def expected_sector(template, drive_sector, kernel, fat16=False):
+    """The sector gorvex writes: the drive's parameter block (with the extended
+    fields when it has the signature) in the image, the kernel in slot 2."""
+    out = bytearray(template)
+    end = 0x3E if drive_sector[0x26] == 0x29 else 0x1E
+    out[0x0B:end] = drive_sector[0x0B:end]
+    out[0x1F3:0x1FE] = kernel
+    if fat16:
+        out[0x3A:0x3B] = b"6"
+    return bytes(out)
+
+
+# ---------------------------------------------------------------- images
+
+def make_images(tmp):
+    """Disk images by kind, as bytes: a FAT12 floppy with the extended
+    signature; the same without it (bytes 0x24-0x3D scrambled); a 40 MB FAT16
+    disk without it (its size only in the 32-bit total)."""
+    images = {}
+    path = os.path.join(tmp, "ext.img")
+    br.run_tool(["mkfs.fat", "-C", "-i", "1234ABCD", "-n", "GORVEXTEST", path, "1440"])
+    with open(path, "rb") as f:
+        images["ext"] = f.read()
+    images["plain"] = without_signature(images["ext"])
+    path = os.path.join(tmp, "fat16.img")
+    br.run_tool(["mkfs.fat", "-C", "-F", "16", path, "40000"])
+    with open(path, "rb") as f:
+        images["fat16"] = without_signature(f.read())
+    assert images["fat16"][0x13:0x15] == b"\0\0"
+    return images
+
+
+def without_signature(img):
+    data = bytearray(img)
+    data[0x24:0x3E] = bytes((0xA0 + i) & 0xFF for i in range(0x3E - 0x24))
+    assert data[0x26] != 0x29
+    return bytes(data)
+
+
+def patched(img, changes):
+    data = bytearray(img)
+    for off, value in changes.items():
+        data[off:off + len(value)] = value
+    return bytes(data)
+
+
+# ------------------------------------------------------------ host cases
+
+@dataclass
+class HostCase:
+    name: str
+    args: list
+    code: int                          # exit code, output follows from it
+    kernel: bytes = b""                # slot 2 written, for code 0
+    image: object = "ext"              # kind, or (kind, {offset: bytes}), or bytes
+    drive: str = "A"                   # the letter the image is mapped to
+    fat16: bool = False                # "FAT16" expected in the written sector
+    readonly: bool = False             # the image file without write permission
+    no_file_writes: bool = False       # RLIMIT_FSIZE 0: every file write fails
+    missing: bool = False              # the mapping names a file that is not there
+
+
+KERNEL = b"KERNEL  SYS"
+
+HOST_CASES = [
+    HostCase("no arguments", [], 2),
+    HostCase("a file name alone", ["KERNEL.SYS"], 2),
+    HostCase("a drive alone", ["A:"], 1),
+    HostCase("a drive that does not exist", ["Q:", "KERNEL.SYS"], 2),
+    HostCase("xboot.sys is the loader's name", ["A:", "xboot.sys"], 3),
+    HostCase("a:XBOOT.SYS in one argument", ["a:XBOOT.SYS"], 3),
+    HostCase("no image behind the drive", ["A:", "KERNEL.SYS"], 4, missing=True),
+    HostCase("an image shorter than a sector", ["A:", "KERNEL.SYS"], 4, image=b"\xEB\x3C" * 50),
+    HostCase("1024-byte sectors are refused", ["A:", "KERNEL.SYS"], 4,
+             image=("ext", {0x0B: le16(1024)})),
+    HostCase("read-only image is write-protected", ["A:", "KERNEL.SYS"], 6, readonly=True),
+    HostCase("a failing write", ["A:", "KERNEL.SYS"], 5, no_file_writes=True),
+    HostCase("install, extended signature", ["A:", "KERNEL.SYS"], 0, KERNEL),
+    HostCase("install, drive and name in one argument", ["A:KERNEL.SYS"], 0, KERNEL),
+    HostCase("install, lower case", ["a:", "kernel.sys"], 0, KERNEL),
+    HostCase("install, XBOOT without extension", ["A:", "XBOOT"], 0, b"XBOOT      "),
+    HostCase("install, argument 1's name wins", ["A:IO.SYS", "B:KERNEL.SYS"], 0, b"IO      SYS"),
+    HostCase("install, long name cut to 8.3", ["A:", "longername.system"], 0, b"LONGERNASYS"),
+    HostCase("install on C:", ["C:", "KERNEL.SYS"], 0, KERNEL, drive="C"),
+    HostCase("install, no extended signature", ["A:", "KERNEL.SYS"], 0, KERNEL, image="plain"),
+    HostCase("install, no signature, 40 MB FAT16", ["A:", "KERNEL.SYS"], 0, KERNEL,
+             image="fat16", fat16=True),
+    HostCase("no signature, 40869 sectors stays FAT12", ["A:", "K"], 0, b"K          ",
+             image=("plain", {0x13: le16(40869)})),
+    HostCase("no signature, 40870 sectors is FAT16", ["A:", "K"], 0, b"K          ",
+             image=("plain", {0x13: le16(40870)}), fat16=True),
+    HostCase("no signature, 32-bit total 40870 is FAT16", ["A:", "K"], 0, b"K          ",
+             image=("plain", {0x13: le16(0), 0x20: le32(40870)}), fat16=True),
+    HostCase("no signature, 32-bit total 40869 stays FAT12", ["A:", "K"], 0, b"K          ",
+             image=("plain", {0x13: le16(0), 0x20: le32(40869)})),
+    HostCase("with the signature the size is not looked at", ["A:", "K"], 0, b"K          ",
+             image=("ext", {0x13: le16(0), 0x20: le32(80000)})),
+]
+
+
+def image_bytes(spec, images):
+    if isinstance(spec, bytes):
+        return spec
+    if isinstance(spec, tuple):
+        return patched(images[spec[0]], spec[1])
+    return images[spec]
+
+
+def no_file_writes():
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
+
+
+def run_host(gorvex, args, drives, preexec=None):
+    """Runs the host gorvex with GORVEX_<letter>=path for each of DRIVES."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("GORVEX_")}
+    env.update({"GORVEX_" + letter: path for letter, path in drives.items()})
+    return subprocess.run([gorvex] + args, env=env, capture_output=True, timeout=30,
+                          preexec_fn=preexec)
+
+
+def host_install(gorvex, image, args, tmp, name="disk.img"):
+    """The image as the host gorvex leaves it, with its exit code."""
+    path = os.path.join(tmp, name)
+    with open(path, "wb") as f:
+        f.write(image)
+    r = run_host(gorvex, args, {"A": path})
+    with open(path, "rb") as f:
+        return r.returncode, f.read()
+
+
+def check_host_case(case, gorvex, template, images, tmp):
+    before = image_bytes(case.image, images)
+    path = os.path.join(tmp, "disk.img")
+    if not case.missing:
+        with open(path, "wb") as f:
+            f.write(before)
+        if case.readonly:
+            os.chmod(path, 0o444)
+    r = run_host(gorvex, case.args, {case.drive: path},
+                 no_file_writes if case.no_file_writes else None)
+    assert r.returncode == case.code, f"exit {r.returncode}, expected {case.code}\n{r.stdout!r}"
+    assert r.stdout == output_of(case.code), f"stdout {r.stdout!r}\nexpected {output_of(case.code)!r}"
+    assert r.stderr == b"", f"stderr {r.stderr!r}"
+    if case.missing:
+        assert not os.path.exists(path), "gorvex created the missing image"
+        return
+    with open(path, "rb") as f:
+        after = f.read()
+    if case.code != 0:
+        assert after == before, "the image changed"
+        return
+    assert len(after) == len(before) and after[512:] == before[512:], "bytes past sector 0 changed"
+    want = expected_sector(template, before, case.kernel, case.fat16)
+    diff = [i for i in range(512) if after[i] != want[i]]
+    assert not diff, "sector 0 differs at " + ", ".join(
+        f"0x{i:03X}: {after[i]:02X} not {want[i]:02X}" for i in diff[:8])
+
+
+# ---------------------------------------------------------------- qemu
+
+def check_boots(img_path, fixtures):
+    """IMG_PATH (a kernel installed as KERNEL.SYS) boots to that kernel."""
+    res = br.boot(img_path)
+    assert not res.error, res.error
+    lines = res.lines("KERNEL ")
+    assert lines, f"no kernel report; screen:\n{res.screen}\ndebugcon: {res.debugcon!r}"
+    rep = br.parse_report(lines[0])
+    assert rep.get("TAG") == "K", f"started the kernel tagged {rep.get('TAG')}, not KERNEL.SYS"
+    assert (rep.get("S2"), rep.get("S3")) == ("324B", "334B"), f"not all three sectors: {lines[0]}"
+
+
+def boot_ready(image, fixtures, tmp, name):
+    """IMAGE with KERNEL.SYS (the kernel fixture) and a decoy IO.SYS, the
+    default name, that reports another tag."""
+    path = os.path.join(tmp, name)
+    with open(path, "wb") as f:
+        f.write(image)
+    decoy = fixtures["kernel"][:3] + b"D" + fixtures["kernel"][4:]
+    with tempfile.TemporaryDirectory() as files:
+        for fname, data in (("IO.SYS", decoy), ("KERNEL.SYS", fixtures["kernel"])):
+            src = os.path.join(files, fname)
+            with open(src, "wb") as f:
+                f.write(data)
+            br.run_tool(["mcopy", "-i", path, src, "::" + fname])
+    return path
+
+
+def check_host_end_to_end(kind, gorvex, fixtures, tmp):
+    fresh = os.path.join(tmp, "fresh.img")
+    br.run_tool(["mkfs.fat", "-C", fresh, "1440"])
+    with open(fresh, "rb") as f:
+        image = f.read()
+    if kind == "plain":
+        image = without_signature(image)
+    code, installed = host_install(gorvex, image, ["A:", "KERNEL.SYS"], tmp)
+    assert code == 0, f"gorvex exit {code}"
+    check_boots(boot_ready(installed, fixtures, tmp, "boot.img"), fixtures)
+
+
+# -------------------------------------------------------- DOSBox 0.74
+
+DOSBOX_CASES = [
+    ("no arguments", "", 2),
+    ("a file name alone", "KERNEL.SYS", 2),
+    ("a drive alone", "C:", 1),
+    ("a drive that does not exist", "Q: KERNEL.SYS", 2),
+    ("xboot.sys is the loader's name", "C: xboot.sys", 3),
+]
+
+
+def dosbox_cases(build, selected):
+    """(name, check) for each selected case; they run together in one DOSBox start."""
+    chosen = [c for c in DOSBOX_CASES if selected(f"DOSBox: {c[0]}")]
+    cases = [dosrun.Case(f"DOSBox: {name}", "GORVEX.COM", args=args) for name, args, _ in chosen]
+    results = dosrun.run(cases, build=build) if cases else []
+    out = []
+    for (name, args, code), r in zip(chosen, results):
+        def check(r=r, code=code):
+            assert r.error is None, r.error
+            assert r.status == code, f"exit {r.status}, expected {code}\n{r.stdout!r}"
+            assert r.stdout == output_of(code), f"stdout {r.stdout!r}\nexpected {output_of(code)!r}"
+        out.append((r.case.name, check))
+    return out
+
+
+# ------------------------------------------------------------- DOSBox-X
+
+def errorlevel_lines(tag):
+    """Batch lines that echo "@@RC TAG N" for the exit code N (0 to 7)."""
+    lines = [f"if errorlevel {n} goto {tag}{n}" for n in range(7, 0, -1)]
+    lines += [f"echo @@RC {tag} 0", f"goto {tag}e"]
+    for n in range(7, 0, -1):
+        lines += [f":{tag}{n}", f"echo @@RC {tag} {n}", f"goto {tag}e"]
+    return lines + [f":{tag}e"]
+
+
+@dataclass
+class DosxRun:
+    """One DOSBox-X start: each (drive, file, image bytes, mount options) is
+    imgmounted, each (tag, command) is run and its output and exit code kept."""
+    version: str
+    mounts: list
+    commands: list
+    stdout: str = ""
+    files: dict = field(default_factory=dict)
+    outputs: dict = field(default_factory=dict)     # tag -> (exit code, bytes)
+
+
+def run_dosx(run, build, tmp, attempts=3):
+    gorvex_com = os.path.join(build, "dos", "GORVEX.COM")
+    work = tempfile.mkdtemp(dir=tmp, prefix="dosx-")
+    files = {"GORVEX.COM": gorvex_com}
+    batch = ["@echo off", "ver"]
+    for drive, fname, data, opts in run.mounts:
+        host = os.path.join(work, fname)
+        with open(host, "wb") as f:
+            f.write(data)
+        files[fname] = host
+        batch.append(f"imgmount {drive} c:\\{fname} -t floppy {opts}".rstrip())
+    for tag, command in run.commands:
+        batch += [f"echo @@BEGIN {tag}", command] + errorlevel_lines(tag)
+    batch += [f"imgmount -u {drive}" for drive, *_ in run.mounts] + ["echo @@END"]
+    major, minor = run.version.split(".")
+    job = {"files": files, "batch": "\r\n".join(batch) + "\r\n",
+           "dosbox": f"[dos]\nver={run.version}\n", "end": "@@END",
+           "readback": [m[1] for m in run.mounts], "timeout_ms": 60000}
+    with open(os.path.join(work, "job.json"), "w") as f:
+        json.dump(job, f)
+    failures = []
+    for attempt in range(attempts):
+        out = os.path.join(work, f"out{attempt}")
+        p = subprocess.run(["node", DOSX_RUNNER, os.path.join(work, "job.json"), out],
+                           capture_output=True, timeout=120)
+        if p.returncode == 0:
+            break
+        failures.append(f"attempt {attempt + 1}: status {p.returncode} {p.stderr.decode(errors='replace')[-300:]}")
+    else:
+        raise AssertionError("DOSBox-X did not finish: " + "; ".join(failures))
+    with open(os.path.join(out, "stdout.txt"), "rb") as f:
+        run.stdout = f.read().decode("latin-1")
+    want = f"Reported DOS version {major}.{minor.ljust(2, '0')}."
+    assert want in run.stdout, f"DOS version not {run.version}: {run.stdout[-400:]!r}"
+    for m in run.mounts:
+        with open(os.path.join(out, m[1]), "rb") as f:
+            run.files[m[1]] = f.read()
+    for tag, _ in run.commands:
+        begin = run.stdout.index(f"@@BEGIN {tag}\r\n") + len(f"@@BEGIN {tag}\r\n")
+        rc = run.stdout.index(f"@@RC {tag} ", begin)
+        code = int(run.stdout[rc + len(f"@@RC {tag} "):].split("\r", 1)[0])
+        run.outputs[tag] = (code, run.stdout[begin:rc].encode("latin-1"))
+    return run
+
+
+def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
+    """GORVEX.COM installs at DOS 3.30 (old form) and 5.0 (packet form) on a
+    floppy with and one without the extended signature; a read-only image is
+    refused and stays as it was; a missing drive is refused."""
+    runs = [DosxRun(v, [("a", "EXT.IMG", images["ext"], ""), ("b", "PLAIN.IMG", images["plain"], ""),
+                        ("d", "RO.IMG", images["ext"], "-ro")],
+                    [("A", "GORVEX.COM A: KERNEL.SYS"), ("B", "GORVEX.COM B:KERNEL.SYS"),
+                     ("D", "GORVEX.COM D: KERNEL.SYS"), ("Q", "GORVEX.COM Q: KERNEL.SYS")])
+            for v in ("3.30", "5.0")]
+    if not selected("DOSBox-X"):
+        return []
+    with ThreadPoolExecutor(max_workers=len(runs)) as pool:
+        futures = [pool.submit(run_dosx, r, build, tmp) for r in runs]
+    out = []
+    for run, fut in zip(runs, futures):
+        for tag, fname, kind in (("A", "EXT.IMG", "ext"), ("B", "PLAIN.IMG", "plain")):
+            def install(run=run, fut=fut, tag=tag, fname=fname, kind=kind):
+                fut.result()
+                code, text = run.outputs[tag]
+                assert (code, text) == (0, b""), f"exit {code}, output {text!r}"
+                work = tempfile.mkdtemp(dir=tmp)
+                hcode, host = host_install(gorvex, images[kind], ["A:", "KERNEL.SYS"], work)
+                assert hcode == 0, f"host gorvex exit {hcode}"
+                got = run.files[fname]
+                diff = [i for i in range(len(host)) if got[i] != host[i]]
+                assert not diff and len(got) == len(host), \
+                    f"differs from the host install at {[hex(i) for i in diff[:8]]}"
+                check_boots(boot_ready(got, fixtures, work, "boot.img"), fixtures)
+            out.append((f"DOSBox-X {run.version}: installs on the {kind} floppy like the host "
+                        f"and it boots", install))
+
+        def readonly(run=run, fut=fut):
+            fut.result()
+            code, text = run.outputs["D"]
+            assert (code, text) == (5, output_of(5)), f"exit {code}, output {text!r}"
+            assert run.files["RO.IMG"] == images["ext"], "the read-only image changed"
+        out.append((f"DOSBox-X {run.version}: a read-only image is refused and unchanged", readonly))
+
+        # DOSBox 0.74 leaves no drive in the FCB for a missing letter; DOSBox-X
+        # keeps it, so only the indicator in AL stops the read here.
+        def missing_drive(run=run, fut=fut):
+            fut.result()
+            code, text = run.outputs["Q"]
+            assert (code, text) == (2, output_of(2)), f"exit {code}, output {text!r}"
+        out.append((f"DOSBox-X {run.version}: a drive that does not exist", missing_drive))
+    return out
+
+
+# ----------------------------------------------------------------- main
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    gorvex = os.path.join(build, "host", "gorvex")
+    passed = failed = 0
+
+    def selected(name):
+        return args.k in name or name in args.k
+
+    def report(name, check):
+        nonlocal passed, failed
+        if not selected(name):
+            return
+        try:
+            check()
+        except AssertionError as e:
+            failed += 1
+            print(f"FAIL {name}\n    " + str(e).replace("\n", "\n    "))
+            return
+        except Exception:
+            failed += 1
+            print(f"FAIL {name}: {traceback.format_exc()}")
+            return
+        passed += 1
+        print(f"PASS {name}")
+
+    tmp = tempfile.mkdtemp(prefix="gorvex-tests-")
+    try:
+        fixtures = br.build_fixtures(tmp)
+        images = make_images(tmp)
+        template = fixtures["sector"]
+
+        for case in HOST_CASES:
+            def host_check(case=case):
+                work = tempfile.mkdtemp(dir=tmp)
+                check_host_case(case, gorvex, template, images, work)
+            report(f"host: {case.name}", host_check)
+
+        for kind in ("ext", "plain"):
+            def e2e(kind=kind):
+                check_host_end_to_end(kind, gorvex, fixtures, tempfile.mkdtemp(dir=tmp))
+            report(f"host: fresh {kind} floppy boots in qemu to the named kernel", e2e)
+
+        groups = (("DOSBox", lambda: dosbox_cases(build, selected)),
+                  ("DOSBox-X", lambda: dosx_cases(build, gorvex, images, fixtures, tmp, selected)))
+        for group, cases in groups:
+            try:
+                found = cases()
+            except Exception:
+                failed += 1
+                print(f"FAIL {group}: cannot run\n{traceback.format_exc()}")
+                continue
+            for name, check in found:
+                report(name, check)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
