@@ -9,10 +9,8 @@ namespace fake::gorvex {
 
 namespace {
 
-
 int version = 5;
 sys::CommandFcb fcbs[2];
-uint8_t invalid;
 std::map<uint8_t, std::vector<uint8_t>> drives;
 std::vector<DiskCall> calls;
 
@@ -23,7 +21,6 @@ void reset()
     version = 5;
     set_fcb(0, 0, "");
     set_fcb(1, 0, "");
-    invalid = 0;
     drives.clear();
     calls.clear();
 }
@@ -40,19 +37,9 @@ void set_fcb(int n, uint8_t drive, const char* name)
     memcpy(fcbs[n].name, name, strnlen(name, sizeof fcbs[n].name));
 }
 
-void set_drive_invalid(uint8_t value)
-{
-    invalid = value;
-}
-
 void set_sector0(uint8_t drive, const std::vector<uint8_t>& sector)
 {
     drives[drive] = sector;
-}
-
-std::vector<uint8_t> sector0(uint8_t drive)
-{
-    return drives[drive];
 }
 
 const std::vector<DiskCall>& disk_calls()
@@ -86,13 +73,13 @@ const CommandFcb* fcb2()
     return &fcbs[1];
 }
 
+// The drives the tests name exist.
 uint8_t drive_invalid()
 {
-    return invalid;
+    return 0;
 }
 
 namespace {
-
 // Only sector 0 exists; anything else fails as a sector not found.
 bool transfer(bool write, uint8_t drive, const DiskPacket& p, bool old_form, uint16_t& status)
 {

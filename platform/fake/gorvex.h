@@ -26,10 +26,8 @@ void set_version(int major);
 // FCB `n` (0 or 1): drive 0 for none, 1 for A:; a name of up to 11 characters
 // in directory form, blank padded here.
 void set_fcb(int n, uint8_t drive, const char* name);
-void set_drive_invalid(uint8_t value);
 // The 512-byte sector 0 of a drive (0 for A:); other sectors do not exist.
 void set_sector0(uint8_t drive, const std::vector<uint8_t>& sector);
-std::vector<uint8_t> sector0(uint8_t drive);
 const std::vector<DiskCall>& disk_calls();
 
 }  // namespace fake::gorvex

@@ -330,8 +330,12 @@ def run_dosx(run, build, tmp, attempts=3):
     failures = []
     for attempt in range(attempts):
         out = os.path.join(work, f"out{attempt}")
-        p = subprocess.run(["node", DOSX_RUNNER, os.path.join(work, "job.json"), out],
-                           capture_output=True, timeout=120)
+        try:
+            p = subprocess.run(["node", DOSX_RUNNER, os.path.join(work, "job.json"), out],
+                               capture_output=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            failures.append(f"attempt {attempt + 1}: node did not end")
+            continue
         if p.returncode == 0:
             break
         failures.append(f"attempt {attempt + 1}: status {p.returncode} {p.stderr.decode(errors='replace')[-300:]}")
