@@ -119,6 +119,7 @@ void valueScanRelative(RunState* run, const char* arg)
         return;
     }
     sys::strcpy(run->scandir, arg);
+    run->treefile_relative = 1;
     scanDisk(run->scandir, run->treefile, 1, 0, &run->use_HOME);
 }
 

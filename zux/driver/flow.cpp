@@ -63,7 +63,7 @@ static void search(RunState* run)
 {
     if (run->use_default_treedata)
         scanfile(run->dir, run->treefile, run->ignore_case, run->perfect_list, run->wild_list,
-                 run->banned_dirs, 0, run->quiet, run->wildOnly);
+                 run->banned_dirs, run->treefile_relative, run->quiet, run->wildOnly);
     if (fileOpens(run->extratreefile))
         scanfile(run->dir, run->extratreefile, run->ignore_case, run->perfect_list,
                  run->wild_list, run->banned_dirs, 0, run->quiet, run->wildOnly);

@@ -31,6 +31,9 @@ struct RunState {
     int stack_hit;
     text stackptr;          // belongs to DirStack
     int16_t stack_index;
+    // treefile names the relative tree file that +S built: its lines are
+    // relative to its directory and are searched as such.
+    int treefile_relative;
 
     char rootdir[DD_MAXDIR];
     char treefile[DD_MAXDIR];

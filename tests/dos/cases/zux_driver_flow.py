@@ -1,6 +1,6 @@
 """ZUX.EXE search-and-change runs on the real target: the change of drive
 and directory outlives the program, a stale path is cleaned from the tree
-file, direct CD mode, the data files in a home directory, the alias prompt."""
+file, direct CD mode, relative tree files, the data files in a home directory, the alias prompt."""
 from dosrun import Case
 
 START = "C:\\WORK"
@@ -31,6 +31,7 @@ def cases(build):
                     files={**BASE, **(files or {})}, dirs=list(dirs), stdin=stdin, cwd=START,
                     check=check)
     tree = {"C:/TREEDATA.ZUX": b"/WORK/SRC\r\n/WORK/SUB\r\n"}
+    proj = {"D:/PROJ/SRC/KEEP.TXT": b"x", "D:/PROJ/SRC/DEEP/K.TXT": b"x"}
     return [
         case("one perfect match", "src", ends_in("C:\\WORK\\SRC", b"-> /WORK/SRC\r\n"), tree),
         case("-Q writes no arrow line", "-Q src", ends_in("C:\\WORK\\SRC", b""), tree),
@@ -48,6 +49,12 @@ def cases(build):
         case("-a with a home directory", "-a",
              ends_in(START, None, None, {"C:/HOME/TREEDATA.ZUX": b"/X\r\nc:/WORK\r\n"}),
              {"C:/HOME/TREEDATA.ZUX": b"/X\r\n"}, env={"HOME": "C:\\HOME\\"}),
+        case("+S builds a relative tree file and finds in it", "+S d:/proj src",
+             ends_in("D:\\PROJ\\SRC", None, None,
+                     {"D:/PROJ/RTDATA.ZUX": b"\r\nSRC\r\nSRC/DEEP\r\n"}), proj),
+        case("-n reads a relative tree file on its drive", "-n d:/proj src",
+             ends_in("D:\\PROJ\\SRC", b"-> /proj/SRC\r\n"),
+             {**proj, "D:/PROJ/RTDATA.ZUX": b"\r\nSRC\r\nSRC/DEEP\r\n"}),
         case("-l stores an alias", "-l src",
              ends_in(START, b"Zux: Enter alias for current directory: "
                      b"Zux: /WORK added to aliasfile /alias.zux\r\n", None,
