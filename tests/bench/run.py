@@ -1,0 +1,27 @@
+#!/usr/bin/env python3
+"""make bench: runs every benchmark module tests/bench/*_bench.py (each has
+run(build), which prints its figures and returns whether they met their
+target). The exit status is 1 when any missed it."""
+import argparse
+import glob
+import importlib.util
+import os
+import sys
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    build = os.path.abspath(ap.parse_args().build)
+    here = os.path.dirname(os.path.abspath(__file__))
+    ok = True
+    for path in sorted(glob.glob(os.path.join(here, "*_bench.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        ok = module.run(build) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
