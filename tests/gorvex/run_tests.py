@@ -219,7 +219,7 @@ def check_host_case(case, gorvex, template, images, tmp):
 
 # ---------------------------------------------------------------- qemu
 
-def check_boots(img_path, fixtures):
+def check_boots(img_path):
     """IMG_PATH (a kernel installed as KERNEL.SYS) boots to that kernel."""
     res = br.boot(img_path)
     assert not res.error, res.error
@@ -255,7 +255,7 @@ def check_host_end_to_end(kind, gorvex, fixtures, tmp):
         image = without_signature(image)
     code, installed = host_install(gorvex, image, ["A:", "KERNEL.SYS"], tmp)
     assert code == 0, f"gorvex exit {code}"
-    check_boots(boot_ready(installed, fixtures, tmp, "boot.img"), fixtures)
+    check_boots(boot_ready(installed, fixtures, tmp, "boot.img"))
 
 
 # -------------------------------------------------------- DOSBox 0.74
@@ -359,11 +359,13 @@ def run_dosx(run, build, tmp, attempts=3):
 def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
     """GORVEX.COM installs at DOS 3.30 (old form) and 5.0 (packet form) on a
     floppy with and one without the extended signature; a read-only image is
-    refused and stays as it was; a missing drive is refused."""
+    refused and stays as it was; a missing drive, a drive alone and the
+    loader's name are refused."""
     runs = [DosxRun(v, [("a", "EXT.IMG", images["ext"], ""), ("b", "PLAIN.IMG", images["plain"], ""),
                         ("d", "RO.IMG", images["ext"], "-ro")],
                     [("A", "GORVEX.COM A: KERNEL.SYS"), ("B", "GORVEX.COM B:KERNEL.SYS"),
-                     ("D", "GORVEX.COM D: KERNEL.SYS"), ("Q", "GORVEX.COM Q: KERNEL.SYS")])
+                     ("D", "GORVEX.COM D: KERNEL.SYS"), ("Q", "GORVEX.COM Q: KERNEL.SYS"),
+                     ("N", "GORVEX.COM A:"), ("X", "GORVEX.COM A: xboot.sys")])
             for v in ("3.30", "5.0")]
     if not selected("DOSBox-X"):
         return []
@@ -383,7 +385,7 @@ def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
                 diff = [i for i in range(len(host)) if got[i] != host[i]]
                 assert not diff and len(got) == len(host), \
                     f"differs from the host install at {[hex(i) for i in diff[:8]]}"
-                check_boots(boot_ready(got, fixtures, work, "boot.img"), fixtures)
+                check_boots(boot_ready(got, fixtures, work, "boot.img"))
             out.append((f"DOSBox-X {run.version}: installs on the {kind} floppy like the host "
                         f"and it boots", install))
 
@@ -396,11 +398,13 @@ def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
 
         # DOSBox 0.74 leaves no drive in the FCB for a missing letter; DOSBox-X
         # keeps it, so only the indicator in AL stops the read here.
-        def missing_drive(run=run, fut=fut):
-            fut.result()
-            code, text = run.outputs["Q"]
-            assert (code, text) == (2, output_of(2)), f"exit {code}, output {text!r}"
-        out.append((f"DOSBox-X {run.version}: a drive that does not exist", missing_drive))
+        for tag, what, code in (("Q", "a drive that does not exist", 2), ("N", "A: alone", 1),
+                                ("X", "A: xboot.sys", 3)):
+            def refused(run=run, fut=fut, tag=tag, code=code):
+                fut.result()
+                got = run.outputs[tag]
+                assert got == (code, output_of(code)), f"exit {got[0]}, output {got[1]!r}"
+            out.append((f"DOSBox-X {run.version}: {what}", refused))
     return out
 
 
