@@ -4,9 +4,16 @@ target cannot be written (drive D: a CD-ROM) and the messages when none
 works; trees 30 levels deep and deeper than DOS can enter. Siblings come in
 the enumeration's order, so the checks take any depth-first order of the
 expected directories."""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+
 from dosrun import Case
 
 PROG = "SCANPROG.EXE"
+DOSX_RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dosx", "dosxrun.js")
 SCAN_MSG = "Zux: Please wait. (re)Scanning disk. Building treedata-file from %s"
 NO_FILE = (b"Zux: error opening treefile for write.\r\n"
            b"Zux: Set TEMP environment variable if this is a read-only disk.\r\n")
@@ -75,24 +82,52 @@ def case_other_drive():
 
 
 # DOSBox lists a hidden or system directory of a FAT image but cannot change
-# into it, so the scanner cannot write its line there; on DOS it is scanned.
-def case_hidden_listed():
+# into it, so there the scanner cannot write its line. DOSBox-X can: the same
+# image is scanned there, hidden directory included.
+def scan_in_dosbox_x(build):
+    work = tempfile.mkdtemp(prefix="zuxscan-")
+    try:
+        img = os.path.join(work, "D.IMG")
+        subprocess.run(["mkfs.fat", "-C", img, "1440"], check=True, stdout=subprocess.DEVNULL)
+        env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+        for tool in (["mmd", "-i", img, "::/DATA", "::/HID", "::/HID/IN", "::/Z"],
+                     ["mattrib", "-i", img, "+h", "+s", "::/HID"]):
+            subprocess.run(tool, check=True, env=env, stdout=subprocess.DEVNULL)
+        job = {"files": {"D.IMG": img, "SCANPROG.EXE": os.path.join(build, "dos", "SCANPROG.EXE")},
+               "batch": "@echo off\r\nimgmount d D.IMG -t floppy\r\nSCANPROG s d:/ c:/TD.ZUX 0 0\r\n"
+                        "echo @@END\r\n",
+               "readback": ["TD.ZUX"], "timeout_ms": 90000}
+        with open(os.path.join(work, "job.json"), "w") as f:
+            json.dump(job, f)
+        out = os.path.join(work, "out")
+        subprocess.run(["node", DOSX_RUNNER, os.path.join(work, "job.json"), out], check=True,
+                       stdout=subprocess.DEVNULL, timeout=180)
+        with open(os.path.join(out, "TD.ZUX"), "rb") as f:
+            return f.read()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def case_hidden(build):
     def check(r):
         ok(r)
         entries = {l.split()[1]: int(l.split()[2], 16) for l in out_lines(r) if l.startswith("entry ")}
-        assert entries.get("HID", 0) & 0x4010 and entries["HID"] & 0x06 == 0x06, entries
         assert list(entries) == ["DATA", "HID", "Z"], entries
-    return Case("scan: a hidden system directory is listed as a directory", PROG, args="l",
-                files=D_TREE, image="D", hidden=["D:/HID"], cwd="D:\\", check=check)
+        assert entries["HID"] & 0x4010 and entries["HID"] & 0x06 == 0x06, entries
+        scanned = scan_in_dosbox_x(build)
+        assert scanned == b"/\r\n/DATA\r\n/HID\r\n/HID/IN\r\n/Z\r\n", scanned
+    return Case("scan: a hidden system directory is listed (DOSBox) and scanned (DOSBox-X)", PROG, args="l",
+                files={"D:/DATA/F": b"x", "D:/HID/IN/F": b"h", "D:/Z/F": b"z"}, image="D", hidden=["D:/HID"],
+                cwd="D:\\", check=check)
 
 
-def case_hidden_scan():
+def case_unenterable():
     def check(r):
         ok(r)
-        lines = file_lines(r, "C:/TREEDATA.ZUX")
-        assert lines[0] == "/" and "/DATA/X" in lines and "/Z" in lines, lines
-    return Case("scan: a tree with a hidden directory on a FAT image", PROG, args="s d:/ c:/treedata.zux 0 0",
-                files=D_TREE, image="D", hidden=["D:/HID"], check=check)
+        assert r.stderr == b"", r.stderr
+        assert_depth_first(file_lines(r, "C:/TREEDATA.ZUX"), ["/", "/DATA", "/DATA/X", "/DATA/Y", "/Z"])
+    return Case("scan: a directory that cannot be entered is skipped with its subtree", PROG,
+                args="s d:/ c:/treedata.zux 0 0", files=D_TREE, image="D", hidden=["D:/HID"], check=check)
 
 
 def case_relative(root, file, cut):
@@ -158,8 +193,8 @@ def cases(build):
         case_whole_drive(False),
         case_whole_drive(True),
         case_other_drive(),
-        case_hidden_listed(),
-        case_hidden_scan(),
+        case_hidden(build),
+        case_unenterable(),
         case_relative("/PROJ", "C:/PROJ/RTDATA.ZUX", "/PROJ/"),
         case_relative("c:/", "C:/RTDATA.ZUX", "/"),
         case_append(),
