@@ -27,11 +27,18 @@ bool has_drive(const char* p)
     return sys::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
 }
 
+int fold(char c)
+{
+    return sys::tolower(static_cast<unsigned char>(c));
+}
+
 bool same_path(const char* a, const char* b)
 {
-    for (; *a && sys::tolower(static_cast<unsigned char>(*a)) == sys::tolower(static_cast<unsigned char>(*b)); ++a, ++b) {
+    while (*a && fold(*a) == fold(*b)) {
+        ++a;
+        ++b;
     }
-    return sys::tolower(static_cast<unsigned char>(*a)) == sys::tolower(static_cast<unsigned char>(*b));
+    return fold(*a) == fold(*b);
 }
 
 // Appends one element to a normalised path; false when it would not fit.
