@@ -77,6 +77,10 @@ int fgetc(File* f);
 inline int getc(File* f) { return fgetc(f); }
 int ungetc(int c, File* f);                        // one character of push-back
 char* fgets(char* s, int size, File* f);
+// Copies up to `n` bytes into `s`, through the first `stop` byte if one comes
+// first, straight from the buffer: the run-copy form of a fgetc loop (no NUL
+// is added). The number of bytes copied; 0 at the end.
+int fgetrun(char* s, int n, int stop, File* f);
 int fputc(int c, File* f);
 int fputs(const char* s, File* f);
 int fwrite(const void* p, int n, File* f);         // returns bytes written

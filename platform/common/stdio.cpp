@@ -34,6 +34,16 @@ File std_err{2, Dir::write, true, false, false, false, eof, 0, 0, 0, nullptr, nu
 
 File* opened = nullptr;
 
+using Word = size_t;
+constexpr Word byte_ones = ~Word(0) / 255;
+
+// Whether a byte of `w` equals `b`.
+inline bool has_byte(Word w, int b)
+{
+    Word x = w ^ (byte_ones * static_cast<unsigned char>(b));
+    return ((x - byte_ones) & ~x & (byte_ones * 0x80)) != 0;
+}
+
 bool drain(File* f)
 {
     int done = 0;
@@ -243,6 +253,58 @@ char* fgets(char* s, int size, File* f)
     if (size > 0)
         s[i] = 0;
     return i ? s : nullptr;
+}
+
+int fgetrun(char* s, int n, int stop, File* f)
+{
+    if (!f || f->dir != Dir::read || n <= 0)
+        return 0;
+    int k = 0;
+    if (f->pushed != eof) {
+        s[k++] = static_cast<char>(f->pushed);
+        f->pushed = eof;
+        if (static_cast<unsigned char>(s[0]) == stop)
+            return k;
+    }
+    bool ends_at_z = f->text && raw::crlf;
+    while (k < n) {
+        if (f->pos >= f->len && !refill(f))
+            break;
+        const unsigned char* from = reinterpret_cast<const unsigned char*>(f->buf + f->pos);
+        int run = f->len - f->pos;
+        if (run > n - k)
+            run = n - k;
+        // One pass: copy, and look for the stop byte and the text-mode end,
+        // a machine word at a time while the word holds neither.
+        int j = 0;
+        while (j + int(sizeof(Word)) <= run) {
+            Word w;
+            __builtin_memcpy(&w, from + j, sizeof w);
+            if (has_byte(w, stop) || (ends_at_z && has_byte(w, ctrl_z)))
+                break;
+            __builtin_memcpy(s + k + j, &w, sizeof w);
+            j += int(sizeof w);
+        }
+        bool stopped = false;
+        while (j < run) {
+            unsigned char c = from[j];
+            if (c == ctrl_z && ends_at_z) {
+                f->at_end = true;
+                f->pos = f->len;
+                return k + j;
+            }
+            s[k + j++] = static_cast<char>(c);
+            if (c == stop) {
+                stopped = true;
+                break;
+            }
+        }
+        k += j;
+        f->pos += j;
+        if (stopped)
+            break;
+    }
+    return k;
 }
 
 int fputc(int c, File* f)
