@@ -5,21 +5,63 @@
 #include "zux/database/pathnorm.h"
 #include "zux/match/wildmatch.h"
 
-int getline(char* s, int lim, sys::File* infile)
+namespace {
+
+using Word = size_t;
+constexpr Word byte_ones = ~Word(0) / 255;
+
+}  // namespace
+
+// Reads runs straight from the stream's buffer: the same characters are
+// consumed as by a loop that takes one character at a time, stores it, and
+// lets a carriage return be overwritten by the next one.
+int getline(char* s, int lim, sys::File* infile, int* text_len)
 {
     int i = 0;
+    int first_nul = -1;
     while (i < lim - 1) {
-        int c = sys::fgetc(infile);
-        if (c == '\n' || c == sys::eof)
+        int n = sys::fgetrun(s + i, lim - 1 - i, '\n', infile);
+        if (n == 0)
             break;
-        s[i] = static_cast<char>(c);
-        if (c != '\r')
-            ++i;
+        char* p = s + i;
+        char* end = p + n;
+        bool line_end = end[-1] == '\n';
+        if (line_end)
+            --end;
+        // Most lines hold no control character at all: skip a machine word
+        // at a time while no byte of it is '\r' or below.
+        while (end - p >= int(sizeof(Word))) {
+            Word w;
+            __builtin_memcpy(&w, p, sizeof w);
+            if ((w - byte_ones * ('\r' + 1)) & ~w & (byte_ones * 0x80))
+                break;
+            p += sizeof w;
+        }
+        while (p < end && static_cast<unsigned char>(*p) > '\r')
+            ++p;
+        char* to = p;
+        for (; p < end; ++p) {
+            if (*p == '\r')
+                continue;
+            if (*p == 0 && first_nul < 0)
+                first_nul = int(to - s);
+            *to++ = *p;
+        }
+        i = int(to - s);
+        if (line_end)
+            break;
     }
     s[i] = 0;
     if (i == lim - 1)
         sys::fprintf(sys::err, "Zux: error: line too long ( > %d). Fix: increase DD_MAXDIR.\n", lim - 1);
+    if (text_len)
+        *text_len = first_nul < 0 ? i : first_nul;
     return i;
+}
+
+int getline(char* s, int lim, sys::File* infile)
+{
+    return getline(s, lim, infile, nullptr);
 }
 
 void read_treefile(const char* filename, nameset bd)

@@ -11,6 +11,9 @@
 // every carriage return dropped; a longer line is reported and the rest is
 // left for the next call. The number of characters stored.
 int getline(char* s, int lim, sys::File* infile);
+// The same, with the length of `s` as a string in `text_len`: shorter than
+// the count when the line holds a NUL byte.
+int getline(char* s, int lim, sys::File* infile, int* text_len);
 // Every non-empty line of `filename`, normalised, appended to `bd`; nothing
 // when the file does not open.
 void read_treefile(const char* filename, nameset bd);

@@ -118,10 +118,15 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 
     char line[DD_MAXDIR];
     while (!sys::feof(f)) {
-        int len = getline(line, DD_MAXDIR, f);
+        int text_len;
+        int len = getline(line, DD_MAXDIR, f, &text_len);
         cleanPath(line, len, 1);
-        const char* slash = sys::strrchr(line, '/');
-        const char* line_end = slash ? slash + 1 : line;
+        if (text_len == len && len > 0 && line[len - 1] == 0)
+            --text_len;
+        // The last component, found from the end of the line.
+        const char* line_end = line + text_len;
+        while (line_end > line && line_end[-1] != '/')
+            --line_end;
         int perfect;
         if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&
             dd_match(line, pt.path_str, ignore_case))

@@ -63,6 +63,9 @@ const LineCase line_cases[] = {
     {"one\nlast", "one|last|"},
     {"\n\n", "|||"},
     {"", "|"},
+    {"a\nb\x1A/c\n", "a|b|"},   // Ctrl-Z ends a text file
+    {"\x1A", "|"},
+    {"a\tb\x01\n", "a\tb\x01||"},
 };
 
 TEST(Treefile, LineReader)
@@ -73,6 +76,44 @@ TEST(Treefile, LineReader)
         lines_of(tree_name, got, sizeof got);
         EXPECT_STREQ(got, c.lines) << "content \"" << c.content << "\"";
     }
+    sys::unlink(tree_name);
+}
+
+TEST(Treefile, LineReaderAfterAPushedBackCharacter)
+{
+    put(tree_name, "/a\n/b\n");
+    sys::File* f = sys::fopen(tree_name, "r");
+    ASSERT_NE(f, nullptr);
+    char line[DD_MAXDIR];
+    sys::ungetc(sys::fgetc(f), f);
+    EXPECT_EQ(getline(line, DD_MAXDIR, f), 2);
+    EXPECT_STREQ(line, "/a");
+    EXPECT_EQ(sys::fgetc(f), '/');
+    EXPECT_EQ(getline(line, DD_MAXDIR, f), 1);
+    EXPECT_STREQ(line, "b");
+    sys::ungetc('\n', f);
+    EXPECT_EQ(getline(line, DD_MAXDIR, f), 0);
+    sys::fclose(f);
+    sys::unlink(tree_name);
+}
+
+// A NUL byte is stored and counted like any other; the text ends before it.
+TEST(Treefile, LineReaderMeasuresTheText)
+{
+    sys::File* f = sys::fopen(tree_name, "w");
+    ASSERT_NE(f, nullptr);
+    sys::fwrite("/ab\r\n/a\0b/\r\0c\n", 15, f);
+    sys::fclose(f);
+    f = sys::fopen(tree_name, "r");
+    ASSERT_NE(f, nullptr);
+    char line[DD_MAXDIR];
+    int text_len = -1;
+    EXPECT_EQ(getline(line, DD_MAXDIR, f, &text_len), 3);
+    EXPECT_EQ(text_len, 3);
+    EXPECT_EQ(getline(line, DD_MAXDIR, f, &text_len), 7);
+    EXPECT_EQ(text_len, 2);
+    EXPECT_EQ(sys::memcmp(line, "/a\0b/\0c", 7), 0);
+    sys::fclose(f);
     sys::unlink(tree_name);
 }
 

@@ -111,6 +111,23 @@ TEST(Search, TwoFilesShareTheLists)
     sys::unlink(tree2_name);
 }
 
+// A line holding a NUL byte is searched as the text before it.
+TEST(Search, LineWithANulByte)
+{
+    sys::File* f = sys::fopen(tree_name, "w");
+    ASSERT_NE(f, nullptr);
+    sys::fwrite("/x/foo\0/bar\n/y/bar/\0\n", 23, f);
+    sys::fclose(f);
+    nameset pm = namesetNew(), wm = namesetNew();
+    scanfile("foo", tree_name, 0, pm, wm, nullptr, 0, 1, 0);
+    scanfile("bar", tree_name, 0, pm, wm, nullptr, 0, 1, 0);
+    EXPECT_STREQ(joined(pm), "/x/foo|");
+    EXPECT_STREQ(joined(wm), "");
+    freeNameset(pm, 1);
+    freeNameset(wm, 1);
+    sys::unlink(tree_name);
+}
+
 TEST(Search, RelativeFilesJoinTheirDirectory)
 {
     ASSERT_EQ(sys::mkdir("SRCHPROJ"), 0);
