@@ -158,5 +158,27 @@ def unenterable_case():
                 check=check)
 
 
+def zux_cases():
+    def rmtree(r):
+        ok(r)
+        assert r.stdout.endswith(PROMPT % b"/PROJ/OLD"), r.stdout
+        assert not [d for d in r.dirs if d == "C:/PROJ/OLD" or d.startswith("C:/PROJ/OLD/")], r.dirs
+        assert r.files["C:/TREEDATA.ZUX"] == without("/PROJ/OLD"), r.files["C:/TREEDATA.ZUX"]
+        outside_untouched(r)
+
+    def make(r):
+        ok(r)
+        assert r.stdout == b"Zux: /NEW added to file /treedata.zux\r\n", r.stdout
+        assert r.files["D:/TREEDATA.ZUX"] == b"/NEW\r\n" and "D:/NEW" in r.dirs, r.files
+        assert r.files["C:/TREEDATA.ZUX"] == TREEDATA
+
+    return [
+        Case("mkrm: ZUX -rmtree /proj/old", "ZUX.EXE", args="-rmtree /proj/old", files=FILES, stdin=b"y\r\n",
+             cwd="C:\\UTIL", check=rmtree),
+        Case("mkrm: ZUX -m d:/NEW", "ZUX.EXE", args="-m d:/NEW", files=FILES, cwd="C:\\UTIL", check=make),
+    ]
+
+
 def cases(build):
-    return make_cases() + plain_cases() + recursive_cases() + [read_only_case(), unenterable_case()]
+    return (make_cases() + plain_cases() + recursive_cases() + [read_only_case(), unenterable_case()] +
+            zux_cases())

@@ -188,8 +188,19 @@ def case_depth(levels, name):
                 files={f"C:/{chain}/LEAF.TXT": b"x"}, check=check)
 
 
+def case_zux_option():
+    def check(r):
+        ok(r)
+        assert r.stdout == (SCAN_MSG % "/PROJ").encode() + b"\r\n", r.stdout
+        assert_depth_first(file_lines(r, "C:/TREEDATA.ZUX"), ["/PROJ", "/PROJ/SRC", "/PROJ/SRC/LIB", "/PROJ/DOC"])
+        assert (r.drive, r.cwd) == ("C", "C:\\WORK"), r.cwd
+    return Case("scan: ZUX -S /PROJ", "ZUX.EXE", args="-S /PROJ", files=TREE, dirs=TREE_DIRS, cwd="C:\\WORK",
+                check=check)
+
+
 def cases(build):
     return [
+        case_zux_option(),
         case_whole_drive(False),
         case_whole_drive(True),
         case_other_drive(),
