@@ -22,7 +22,9 @@ struct File {
 
 namespace {
 
-constexpr int file_buffer = 1024;
+// The 16-bit program (4-byte pointers under -m16) keeps its one data segment
+// small; 64-bit host programs read files in larger blocks.
+constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 1024;
 constexpr char ctrl_z = 0x1A;
 
 char out_buf[128];
