@@ -37,9 +37,21 @@ struct Patterns {
     char dirwild_str[DD_MAXDIR + 1];  // ... with a star after a plain name
     char path_str[DD_MAXDIR + 2];     // what the whole line must match
     bool wild;                        // no perfect hit possible
+    int first;                        // the folded literal every name that
+                                      // can match begins with, or -1
 };
 
-void derive(const char* org_dir, int wildOnly, Patterns* pt)
+// Both name patterns begin as dir_str does, so a last component that does
+// not begin with its literal first character matches neither.
+int first_literal(const char* pattern, int ignore_case)
+{
+    int c = static_cast<unsigned char>(pattern[0]);
+    if (c == 0 || c == '*' || c == '?' || c == '[' || c == '\\')
+        return -1;
+    return ignore_case ? sys::tolower(c) : c;
+}
+
+void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
 {
     char arg[DD_MAXDIR];
     copy_cut(arg, org_dir, sizeof arg);
@@ -62,6 +74,7 @@ void derive(const char* org_dir, int wildOnly, Patterns* pt)
     if (plain)
         sys::strcat(pt->path_str, "*");
     pt->wild = !plain || wildOnly;
+    pt->first = first_literal(pt->dir_str, ignore_case);
 }
 
 }  // namespace
@@ -106,7 +119,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         return;
     }
     Patterns pt;
-    derive(org_dir, wildOnly, &pt);
+    derive(org_dir, ignore_case, wildOnly, &pt);
     // A relative file's lines are joined to its directory in `joined`.
     char joined[DD_MAXDIR];
     size_t prefix_len = 0;
@@ -127,6 +140,11 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         const char* line_end = line + text_len;
         while (line_end > line && line_end[-1] != '/')
             --line_end;
+        if (pt.first >= 0) {
+            int c = static_cast<unsigned char>(*line_end);
+            if ((ignore_case ? sys::tolower(c) : c) != pt.first)
+                continue;
+        }
         int perfect;
         if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&
             dd_match(line, pt.path_str, ignore_case))
