@@ -76,6 +76,8 @@ const SearchCase search_cases[] = {
     // Escaped wildcard characters are plain.
     {"/a/f*o\n/a/fxo\n", "f\\*o", 0, 0, "", "/a/f*o|", ""},
     {"/a/f[o]\n/a/fo\n", "f[o]", 0, 0, "", "", "/a/fo|"},
+    {"/a/foo\n/a/\\foo\n", "\\foo", 0, 0, "", "/a/foo|", ""},
+    {"/a/xfoo\n/a/foo\n", "?foo", 0, 0, "", "", "/a/xfoo|"},
 };
 
 TEST(Search, Cases)
