@@ -1,0 +1,164 @@
+// The directory stack over the ZuxStack record. Slots in use are 0 to
+// size - 1; whatever a stack file says, every slot index used lies there.
+#include "zux/stack/stack.h"
+
+#include "platform/sys.h"
+#include "zux/database/pathnorm.h"
+#include "zux/database/treefile.h"
+#include "zux/display/chooser.h"
+
+namespace {
+
+// `x` moved into 0 .. n - 1 by whole turns of the ring (n > 0).
+int16_t ring_slot(int32_t x, int16_t n)
+{
+    int32_t r = x % n;
+    return int16_t(r < 0 ? r + n : r);
+}
+
+// A decimal integer in free format: white space, an optional sign, digits.
+// Values beyond 16 bits stop at the limit.
+bool read_int(sys::File* f, int16_t* value)
+{
+    int c = sys::fgetc(f);
+    while (c != sys::eof && sys::isspace(c))
+        c = sys::fgetc(f);
+    bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = sys::fgetc(f);
+    if (!sys::isdigit(c)) {
+        if (c != sys::eof)
+            sys::ungetc(c, f);
+        return false;
+    }
+    int32_t v = 0;
+    for (; sys::isdigit(c); c = sys::fgetc(f)) {
+        if (v <= INT16_MAX)
+            v = v * 10 + (c - '0');
+    }
+    if (c != sys::eof)
+        sys::ungetc(c, f);
+    if (negative)
+        v = v > -int32_t(INT16_MIN) ? INT16_MIN : -v;
+    else if (v > INT16_MAX)
+        v = INT16_MAX;
+    *value = int16_t(v);
+    return true;
+}
+
+bool can_move(ZuxStack ws)
+{
+    return ws && ws->size > 0 && ws->size <= ws->maxsize;
+}
+
+text move(ZuxStack ws, int32_t by)
+{
+    if (!can_move(ws))
+        return nullptr;
+    ws->current = ring_slot(int32_t(ws->current) + by % ws->size, ws->size);
+    return ws->dir[ws->current];
+}
+
+}  // namespace
+
+int stack_add(ZuxStack ws, const char* dir)
+{
+    if (!ws)
+        return 0;
+    // Past the last slot of the ring, or with no ring at all, back to slot
+    // 0: without a ring the one entry of this run lives there.
+    int16_t slot = ws->lastadded < 0 ? 0 : ws->lastadded + 1;
+    if (slot >= ws->maxsize || slot > ws->size)
+        slot = 0;
+    ws->lastadded = slot;
+    ws->current = slot;
+    text copy = textNew(dir);
+    if (slot < ws->size) {
+        sys::free(ws->dir[slot]);
+        ws->dir[slot] = copy;
+    } else {
+        addToZuxStackDir(copy, ws);
+    }
+    return 0;
+}
+
+int stack_read(ZuxStack ws, const char* stackfilename)
+{
+    if (!ws)
+        return 0;
+    sys::File* f = ws->maxsize > 0 ? sys::fopen(stackfilename, "r") : nullptr;
+    if (!f) {
+        ws->lastadded = ws->current = -1;
+        return 0;
+    }
+    int16_t lastadded, current;
+    if (read_int(f, &lastadded) && read_int(f, &current)) {
+        ws->lastadded = lastadded;
+        ws->current = current;
+        // What follows the numbers on their line is not a path.
+        for (int c = sys::fgetc(f); c != '\n' && c != sys::eof; c = sys::fgetc(f)) {
+        }
+        char line[DD_MAXDIR];
+        while (!sys::feof(f) && ws->size < ws->maxsize) {
+            // A line that holds nothing before a NUL byte has no path.
+            getline(line, DD_MAXDIR, f);
+            if (line[0])
+                addToZuxStackDir(textNew(line), ws);
+        }
+    } else {
+        sys::fputs("Zux: Error parsing stack\n", sys::err);
+        ws->lastadded = ws->current = -1;
+    }
+    sys::fclose(f);
+    if (ws->size == 0) {
+        // A header without paths names no slot.
+        ws->lastadded = ws->current = -1;
+        return 0;
+    }
+    if (ws->lastadded >= ws->size)
+        ws->lastadded = 0;
+    if (ws->current >= ws->size)
+        ws->current = 0;
+    // Only a hand-edited file has negative numbers: the newest entry is
+    // then the last one read, and the user stands there.
+    if (ws->lastadded < 0)
+        ws->lastadded = ws->size - 1;
+    if (ws->current < 0)
+        ws->current = ws->lastadded;
+    return 0;
+}
+
+int stack_write(ZuxStack ws, const char* stackfilename)
+{
+    if (!ws || ws->maxsize <= 0)
+        return 0;
+    sys::File* f = sys::fopen(stackfilename, "w");
+    if (!f) {
+        sys::fprintf(sys::err, "Zux: Error opening stack-file %s for write.\n", stackfilename);
+        return 0;
+    }
+    sys::fprintf(f, "%d %d\n", ws->lastadded, ws->current);
+    for (int16_t i = 0; i < ws->size && i < ws->maxsize; ++i) {
+        if (ws->dir[i])
+            sys::fprintf(f, "%s\n", ws->dir[i]);
+    }
+    sys::fclose(f);
+    return 0;
+}
+
+text stack_push(ZuxStack ws, int16_t push_ntimes)
+{
+    return move(ws, -int32_t(push_ntimes));
+}
+
+text stack_pop(ZuxStack ws, int16_t pop_ntimes)
+{
+    return move(ws, pop_ntimes);
+}
+
+int stack_print(ZuxStack ws, int use_numbers, int use_stdout)
+{
+    if (use_stdout)
+        return display_list_stdout(nullptr, ws, 0);
+    return display_list_conio(nullptr, ws, 0, use_numbers);
+}
