@@ -102,7 +102,7 @@ TEST(Treefile, LineReaderMeasuresTheText)
 {
     sys::File* f = sys::fopen(tree_name, "w");
     ASSERT_NE(f, nullptr);
-    sys::fwrite("/ab\r\n/a\0b/\r\0c\n", 15, f);
+    sys::fwrite("/ab\r\n/a\0b/\r\0c\n", 14, f);
     sys::fclose(f);
     f = sys::fopen(tree_name, "r");
     ASSERT_NE(f, nullptr);

@@ -118,7 +118,7 @@ TEST(Search, LineWithANulByte)
 {
     sys::File* f = sys::fopen(tree_name, "w");
     ASSERT_NE(f, nullptr);
-    sys::fwrite("/x/foo\0/bar\n/y/bar/\0\n", 23, f);
+    sys::fwrite("/x/foo\0/bar\n/y/bar/\0\n", 21, f);
     sys::fclose(f);
     nameset pm = namesetNew(), wm = namesetNew();
     scanfile("foo", tree_name, 0, pm, wm, nullptr, 0, 1, 0);
