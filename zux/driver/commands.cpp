@@ -6,8 +6,8 @@
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"
-#include "zux/driver/pending.h"
 #include "zux/driver/util.h"
+#include "zux/stack/stack.h"
 
 static const char relative_suffix[] = "/rtdata.zux";
 

@@ -5,9 +5,9 @@
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"
 #include "zux/display/chooser.h"
-#include "zux/driver/pending.h"
 #include "zux/driver/run.h"
 #include "zux/match/search.h"
+#include "zux/stack/stack.h"
 
 static int fileOpens(const char* name)
 {

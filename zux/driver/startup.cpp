@@ -3,9 +3,9 @@
 #include "platform/sys.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
-#include "zux/driver/pending.h"
 #include "zux/driver/run.h"
 #include "zux/driver/util.h"
+#include "zux/stack/stack.h"
 
 static const char tree_suffix[] = "/treedata.zux";
 static const char extra_suffix[] = "/extra.zux";
