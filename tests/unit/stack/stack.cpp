@@ -227,4 +227,22 @@ TEST(Stack, WriteThenReadIsTheSameStack)
     sys::unlink(stack_name);
 }
 
+// Text mode: every line of the file ends with CR LF on the disk.
+TEST(Stack, FileLinesEndWithCrLf)
+{
+    ZuxStack ws = added(3, abcd, 4);
+    stack_write(ws, stack_name);
+    freeZuxStack(ws, 1);
+    char bytes[40];
+    int k = 0;
+    sys::File* f = sys::fopen(stack_name, "r");
+    ASSERT_NE(f, nullptr);
+    for (int c; (c = sys::fgetc(f)) != sys::eof && k < int(sizeof bytes) - 1;)
+        bytes[k++] = char(c);
+    bytes[k] = 0;
+    sys::fclose(f);
+    EXPECT_STREQ(bytes, "0 0\r\nD\r\nB\r\nC\r\n");
+    sys::unlink(stack_name);
+}
+
 }  // namespace
