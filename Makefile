@@ -32,6 +32,7 @@ $(BUILD)/boot/sector.bin: $(wildcard gorvex/boot/*.asm gorvex/boot/*.inc)
 -include platform/dos/dos.mk
 # Extra DOS test programs: tests/dos/<name>/<name>.mk, with the rules of dos.mk.
 -include $(wildcard tests/dos/*/*.mk)
+-include tests/bench/dos.mk
 
 test: setup
 	@$(MAKE) --no-print-directory all
@@ -50,7 +51,7 @@ demo: setup
 	@$(MAKE) --no-print-directory all
 	@python3 tests/dos/demo.py --build $(BUILD)
 
-bench: setup host
+bench: setup host dos
 	@python3 tests/bench/run.py --build $(BUILD)
 
 clean:

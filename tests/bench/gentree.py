@@ -20,7 +20,7 @@ def name(rng):
     return s
 
 
-def generate(path, lines, seed=1):
+def generate(path, lines, seed=1, newline="\n"):
     rng = random.Random(seed)
     out = []
 
@@ -36,7 +36,7 @@ def generate(path, lines, seed=1):
 
     while len(out) < lines:
         walk("", 1)
-    with open(path, "w", newline="\n") as f:
+    with open(path, "w", newline=newline) as f:
         f.write("\n".join(out[:lines]) + "\n")
 
 

@@ -1,0 +1,15 @@
+// SRCHBNCH.EXE: the tree-file search of one file, for the DOSBox benchmark.
+//     SRCHBNCH TREEFILE ARGUMENT   search, case ignored, and print the hits' count
+//     SRCHBNCH                     start and end without the work
+#include "platform/sys.h"
+#include "zux/match/search.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 0;
+    nameset pm = namesetNew(), wm = namesetNew(), bd = namesetNew();
+    scanfile(argv[2], argv[1], 1, pm, wm, bd, 0, 1, 0);
+    sys::printf("%d %d\n", getSizeOfNamesetArray(pm), getSizeOfNamesetArray(wm));
+    return 0;
+}
