@@ -73,7 +73,10 @@ void read_treefile(const char* filename, nameset bd)
         return;
     char line[DD_MAXDIR];
     while (!sys::feof(f)) {
-        if (getline(line, DD_MAXDIR, f) == 0)
+        // Also a line with nothing before a NUL byte is empty: normalised,
+        // it would become the root.
+        getline(line, DD_MAXDIR, f);
+        if (!line[0])
             continue;
         zux_fixpath(line, DD_MAXDIR);
         addToNamesetArray(textNew(line), bd);

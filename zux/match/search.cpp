@@ -124,9 +124,10 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     char joined[DD_MAXDIR];
     size_t prefix_len = 0;
     if (relative) {
-        copy_cut(joined, filename, sizeof joined);
-        char* slash = sys::strrchr(joined, '/');
-        prefix_len = slash ? size_t(slash + 1 - joined) : 0;
+        const char* slash = sys::strrchr(filename, '/');
+        prefix_len = slash ? size_t(slash + 1 - filename) : 0;
+        if (prefix_len < sizeof joined)
+            sys::memcpy(joined, filename, prefix_len);
     }
 
     char line[DD_MAXDIR];
@@ -160,9 +161,8 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
             size_t n = sys::strlen(line);
             // A joined path that does not fit names no directory zux can reach.
             if (prefix_len + n > DD_MAXDIR - 1) {
-                joined[prefix_len] = 0;
-                sys::fprintf(sys::err, "Zux: error: path too long ( > %d), skipped: %s%s\n",
-                             DD_MAXDIR - 1, joined, line);
+                sys::fprintf(sys::err, "Zux: error: path too long ( > %d), skipped: %.*s%s\n",
+                             DD_MAXDIR - 1, int(prefix_len), filename, line);
                 continue;
             }
             sys::memcpy(joined + prefix_len, line, n + 1);

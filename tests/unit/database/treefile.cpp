@@ -161,6 +161,16 @@ TEST(Treefile, ReadTreefileNormalisesAndSkipsBlankLines)
         EXPECT_STREQ(elementAtNamesetArray(i, n), want[i]);
     freeNameset(n, 1);
 
+    sys::File* f = sys::fopen(tree_name, "w");
+    ASSERT_NE(f, nullptr);
+    sys::fwrite("\0/A\n/B\n", 7, f);
+    sys::fclose(f);
+    n = namesetNew();
+    read_treefile(tree_name, n);
+    ASSERT_EQ(getSizeOfNamesetArray(n), 1);
+    EXPECT_STREQ(elementAtNamesetArray(0, n), "/B");
+    freeNameset(n, 1);
+
     sys::unlink(tree_name);
     n = namesetNew();
     read_treefile(tree_name, n);

@@ -76,6 +76,20 @@ TEST_F(SearchFake, JoinedPathTooLongIsSkipped)
     EXPECT_EQ(fake::err(), "Zux: error: path too long ( > 127), skipped: " + prefix + "subdir/foo\r\n");
     ASSERT_EQ(getSizeOfNamesetArray(pm), 1);
     EXPECT_EQ(std::string(elementAtNamesetArray(0, pm)), prefix + "sub/foo");
+
+    // A directory whose own name is too long: no line of its file fits.
+    std::string deep = dir + "\\" + std::string(8, 'E') + "\\" + std::string(8, 'F');
+    ASSERT_TRUE(fake::make_dirs(deep.c_str()));
+    std::string deep_name = deep + "\\RTDATA.ZUX";
+    for (char& c : deep_name)
+        if (c == '\\')
+            c = '/';
+    ASSERT_TRUE(fake::put_file(deep_name.c_str(), "foo\r\n"));
+    fake::clear_output();
+    scanfile("foo", deep_name.c_str(), 0, pm, wm, bd, 1, 1, 0);
+    EXPECT_EQ(fake::err(), "Zux: error: path too long ( > 127), skipped: " +
+                               deep_name.substr(0, deep_name.size() - 10) + "foo\r\n");
+    EXPECT_EQ(getSizeOfNamesetArray(pm), 1);
 }
 
 TEST_F(SearchFake, AliasPrintsAndSkipsWhatIsNotADirectory)
