@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Runs one DOS program in headless DOSBox and prints what it did: its
-standard output and error, its exit status, the directory it left current
-and the files it changed on drives C: and D:.
+"""Runs DOS programs in headless DOSBox and prints what they did: standard
+output and error, exit status, the directory left current and the files
+changed on drives C: and D:.
 
-    demo.py --build build                       PROOF.EXE with a small setup
+    demo.py --build build                       ZUX.EXE at work, step by step
+    demo.py --build build --program PROOF.EXE   the runtime proof with a small setup
     demo.py --build build --program ZUX.EXE --args "src" \\
             --dir C:/SRC/ZUX --file C:/NOTE.TXT=hello --env HOME=C:\\ --cwd C:\\
 """
@@ -30,10 +31,51 @@ def show(title, data):
     sys.stdout.write(text if text.endswith("\n") or not text else text + "\n")
 
 
+# A small disk, then one zux command after another, each starting where the
+# one before left the drives and the current directory.
+ZUX_DISK = {
+    "files": {"C:/AUTOEXEC.BAT": b"@echo off\r\n", "C:/WORK/SRC/MAIN.CPP": b"",
+              "C:/WORK/DOCS/README.TXT": b"", "C:/GAMES/DOOM/DOOM.EXE": b"",
+              "C:/SRC/OLD/NOTES.TXT": b"", "D:/PROJ/SRC/LIB/UTIL.CPP": b""},
+    "dirs": ["C:/GAMES/GOLF", "C:/TMP"],
+}
+ZUX_STEPS = [
+    ("scan drive C: into \\treedata.zux", "-s", b""),
+    ("two directories named src: the numbered list, the user types 2", "-o src", b"2\r\n"),
+    ("a wildcard pattern with one match", "go*", b""),
+    ("back one step on the directory stack", "-", b""),
+    ("make a directory and add it to the tree file", "-m \\work\\new", b""),
+    ("a directory on drive D: (its tree file is built first)", "d:lib", b""),
+]
+
+
+def zux_demo(build):
+    files, dirs, cwd = dict(ZUX_DISK["files"]), list(ZUX_DISK["dirs"]), "C:\\"
+    for title, args, keys in ZUX_STEPS:
+        before = dict(files)
+        case = dosrun.Case("demo", "ZUX.EXE", args=args, files=files, dirs=dirs, cwd=cwd, stdin=keys)
+        r, = dosrun.run([case], build=build)
+        print(f"=== {title}")
+        print(f"{cwd}> ZUX {args}" + (f"   (keys: {keys.decode().strip()})" if keys else ""))
+        if r.error:
+            print(f"it could not be run: {r.error}")
+            return 1
+        for stream in (r.stdout, r.stderr):
+            text = stream.decode("cp437").replace("\r\n", "\n")
+            sys.stdout.write(text if text.endswith("\n") or not text else text + "\n")
+        print(f"[exit status {r.status}; now in {r.cwd}]")
+        for name in sorted(k for k in r.files if before.get(k) != r.files[k]):
+            lines = r.files[name].decode("cp437").replace("\r\n", "\n").rstrip("\n").split("\n")
+            print(f"[{name} now holds: {', '.join(lines)}]")
+        files, dirs, cwd = r.files, sorted(r.dirs), r.cwd
+        print()
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
-    ap.add_argument("--program", default="PROOF.EXE")
+    ap.add_argument("--program", default="ZUX.EXE")
     ap.add_argument("--args")
     ap.add_argument("--env", action="append", default=[], help="NAME=VALUE")
     ap.add_argument("--file", action="append", default=[], help="C:/PATH=TEXT")
@@ -41,6 +83,8 @@ def main():
     ap.add_argument("--cwd", default="C:\\")
     ap.add_argument("--stdin", help="keys, as text")
     a = ap.parse_args()
+    if a.program.upper() == "ZUX.EXE" and a.args is None:
+        return zux_demo(a.build)
     setup = PROOF_SETUP if a.program.upper() == "PROOF.EXE" else {}
     env = dict(setup.get("env", {}))
     env.update(e.split("=", 1) for e in a.env)
