@@ -122,7 +122,7 @@ constexpr uint8_t attr_archive = 0x20;
 // The DOS find record (the disk transfer area of function 4Eh/4Fh), 43 bytes
 // on DOS. `reserved` carries the search state between calls. The host
 // backends widen `name` for the longer names of their file systems.
-#ifdef SYS_DOS
+#ifdef SYS_DOS   // defined by the DOS build
 constexpr int find_name_size = 13;
 #else
 constexpr int find_name_size = 256;

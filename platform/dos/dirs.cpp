@@ -25,6 +25,8 @@ bool cwd_of(int drive, char* buf)
     return dos::call(r);
 }
 
+static_assert(sizeof(FindRecord) == 43, "the find record is the DTA of function 4Eh");
+
 void set_dta(FindRecord* rec)
 {
     dos::Regs r{0x1A00, 0, 0, dos::offset(rec), 0, 0};

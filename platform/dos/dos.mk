@@ -9,7 +9,7 @@ DOS := $(BUILD)/dos
 DOS_OBJ := $(DOS)/obj
 
 DOS_CXX := g++
-DOS_CXXFLAGS := -m16 -march=i386 -Os -std=c++17 -ffreestanding -fno-exceptions -fno-rtti \
+DOS_CXXFLAGS := -m16 -march=i386 -Os -std=c++17 -DSYS_DOS -ffreestanding -fno-exceptions -fno-rtti \
     -fno-pic -fno-asynchronous-unwind-tables -nostdlib -fno-threadsafe-statics \
     -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections -Wall -Wextra -I. -MMD -MP
 DOS_LDFLAGS := -m elf_i386 --gc-sections --orphan-handling=error -nostdlib
