@@ -34,7 +34,7 @@ struct Out {
     }
 };
 
-// Writes `body` (with an optional sign or prefix) padded to the spec's width.
+// Writes `body` (with an optional sign or prefix) padded to the conversion's width.
 void emit(Out& o, const Spec& sp, const char* prefix, const char* body, int len, int zeros = 0)
 {
     int plen = static_cast<int>(strlen(prefix));
