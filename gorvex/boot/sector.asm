@@ -25,6 +25,7 @@
 ; Register contract
 ; ---------------------------------------------------------------------------
 ;  all entries      DS = ES = 0; BP = 0x7C00 except for entry 1
+;  entries 1,2,5-7  also SS = 0: their [bp + X] addresses go through SS
 ;  entry 1 restart   rescans the root directory, keeps the loaded mark
 ;  entry 2 continue  kernel test, load and start, from the scan's storage
 ;  entry 3 print     BX = NUL-terminated string
