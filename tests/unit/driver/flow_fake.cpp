@@ -145,4 +145,57 @@ TEST_F(Flow, ExtraTreeFileInPlaceOfTheMainOne)
     EXPECT_FALSE(fake::exists("C:\\TREEDATA.ZUX")) << "the main tree file is neither read nor built";
 }
 
+// Each maintenance command reaches its own file with its own flags; the
+// files not named stay as they were.
+TEST_F(Flow, MaintenanceCommandsWriteTheirOwnFiles)
+{
+    const char* tree = "C:\\TREEDATA.ZUX";
+    const char* extra = "C:\\EXTRA.ZUX";
+    const char* ban = "C:\\BAN.ZUX";
+    const std::string before = "/OLD\r\n";
+    const struct {
+        std::vector<const char*> args;
+        const char* file;
+        const char* want;   // the whole file afterwards
+    } cases[] = {
+        {{"-a"}, tree, "/OLD\r\n/WORK/SUB\r\n"},
+        {{"-aa"}, tree, "/OLD\r\n/WORK/SUB\r\n/WORK\r\n"},
+        {{"-ab"}, tree, "/OLD\r\n/WORK/SUB\r\n"},
+        {{"-e"}, extra, "/OLD\r\n/WORK/SUB\r\n"},
+        {{"-ee"}, extra, "/OLD\r\n/WORK/SUB\r\n/WORK\r\n"},
+        {{"-ea"}, extra, "/OLD\r\n/WORK/SUB\r\n"},
+        {{"-B"}, ban, "/OLD\r\n/WORK/SUB\r\n"},
+        {{"-bb"}, ban, "/OLD\r\n/WORK/SUB\r\n"},
+        {{"-A", "\\work"}, tree, "/OLD\r\n/WORK\r\n/WORK/SUB\r\n"},
+        {{"-E", "\\work"}, extra, "/OLD\r\n/WORK\r\n/WORK/SUB\r\n"},
+        {{"-S", "\\work"}, tree, "/WORK\r\n/WORK/SUB\r\n"},
+        {{"-m", "\\work\\new"}, tree, "/OLD\r\n/WORK/NEW\r\n"},
+        {{"-M", "\\work\\new"}, extra, "/OLD\r\n/WORK/NEW\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const char* a : c.args)
+            name += std::string(a) + " ";
+        fake::reset();
+        fake::make_dirs("C:\\WORK\\SUB");
+        sys::chdir("C:\\WORK\\SUB");
+        for (const char* f : {tree, extra, ban})
+            fake::put_file(f, before);
+        EXPECT_EQ(zux(c.args), 0) << name;
+        EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB") << name << ": no directory argument, no change";
+        for (const char* f : {tree, extra, ban})
+            EXPECT_EQ(fake::file(f), f == c.file ? c.want : before) << name << f;
+    }
+}
+
+TEST_F(Flow, RemovalKeepsTheMainTreeFileUpToDate)
+{
+    fake::put_file("C:\\TREEDATA.ZUX", "/WORK\r\n/WORK/SUB\r\n");
+    fake::put_file("C:\\EXTRA.ZUX", "/WORK/SUB\r\n");
+    EXPECT_EQ(zux({"-r", "sub"}), 0);
+    EXPECT_FALSE(fake::exists("C:\\WORK\\SUB"));
+    EXPECT_EQ(fake::file("C:\\TREEDATA.ZUX"), "/WORK\r\n");
+    EXPECT_EQ(fake::file("C:\\EXTRA.ZUX"), "/WORK/SUB\r\n");
+}
+
 }  // namespace
