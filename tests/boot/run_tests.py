@@ -115,7 +115,7 @@ CASES = [
          fillers(30) + [("IO.SYS", "kernel")], "kernel", mkfs_args=("-s", "2")),
     Case("720 KB diskette (9 sectors per track)",
          fillers(20) + [("IO.SYS", "kernel")], "kernel", disk=("floppy", 720)),
-    Case("services 3, 5, 6, 4, 7 and 2 on a 2.88 MB diskette",
+    Case("services 1, 3, 5, 6, 4, 7 and 2 on a 2.88 MB diskette",
          fillers(10) + [("XBOOT.SYS", "loader_svc"), ("IO.SYS", "kernel")],
          "services", disk=("floppy", 2880)),
     Case("FAT16 hard-disk partition, kernel past cylinder 255",
@@ -191,6 +191,7 @@ def check_trace(ck, res, lay, kernel):
 def check_services(ck, res, lay, loader):
     lines = {l.split()[0]: br.parse_report(l) for l in res.debugcon.splitlines()
              if l.startswith("SVC")}
+    ck.eq("entry 1 back at 0x7E04 with BP", lines.get("SVC1", {}).get("BP"), "7C00")
     ck.eq("entry 3 text on the screen", lines.get("SVC3", {}).get("SCREEN"),
           "svc3 says hi")
 
