@@ -206,12 +206,15 @@ void commandAlias(RunState* run)
     sys::fpurge(sys::in);
     if (!line)
         return;
+    // The line end is LF, CR LF or, at the end of the input, a lone CR; a
+    // CR in the last place of a full buffer is a CR LF cut in half.
     size_t n = sys::strlen(run->string);
-    if (n > 0 && run->string[n - 1] == '\n') {
+    bool ended = n > 0 && run->string[n - 1] == '\n';
+    if (ended)
         run->string[--n] = '\0';
-        if (n > 0 && run->string[n - 1] == '\r')
-            run->string[--n] = '\0';
-    } else if (n == size_t(alias_size - 1)) {
+    if (n > 0 && run->string[n - 1] == '\r') {
+        run->string[--n] = '\0';
+    } else if (!ended && n == size_t(alias_size - 1)) {
         sys::fprintf(sys::err, "Zux: alias too long (at most %d characters); nothing stored.\n",
                      alias_size - 2);
         return;

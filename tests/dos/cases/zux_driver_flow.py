@@ -62,4 +62,7 @@ def cases(build):
         case("-l with an empty answer", "-l",
              ends_in(START, b"Zux: Enter alias for current directory: ", None,
                      {"C:/ALIAS.ZUX": None}), tree, stdin=b"\r\n"),
+        case("-l with the longest alias and CR LF", "-l",
+             ends_in(START, None, None, {"C:/ALIAS.ZUX": b"a" * 254 + b" /WORK\r\n"}), tree,
+             stdin=b"a" * 254 + b"\r\n"),
     ]

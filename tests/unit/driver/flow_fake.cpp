@@ -198,4 +198,54 @@ TEST_F(Flow, RemovalKeepsTheMainTreeFileUpToDate)
     EXPECT_EQ(fake::file("C:\\EXTRA.ZUX"), "/WORK/SUB\r\n");
 }
 
+// The alias prompt: what is typed, up to its line end, goes to the alias file
+// with the current directory; nothing typed touches nothing.
+TEST_F(Flow, AliasLines)
+{
+    const std::string fits(254, 'f');
+    const std::string over(255, 'o');
+    const struct {
+        std::string typed;
+        const char* alias;   // null: no alias file afterwards
+    } cases[] = {
+        {"wk\r\n", "wk"},
+        {"wk\n", "wk"},
+        {"wk", "wk"},        // input ends without a line end: nothing is cut
+        {"wk\r", "wk"},
+        {"", nullptr},
+        {"\r\n", nullptr},
+        {fits + "\r\n", fits.c_str()},
+        {over + "\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        fake::reset();
+        fake::make_dirs("C:\\WORK\\SUB");
+        sys::chdir("C:\\WORK");
+        fake::set_stdin(c.typed);
+        EXPECT_EQ(zux({"-l", "sub"}), 0);
+        EXPECT_EQ(fake::cwd(), "C:\\WORK") << "-l ends the run";
+        std::string out = withoutCr(fake::out());
+        bool found = false;
+        std::string file = fake::file("C:\\ALIAS.ZUX", &found);
+        const std::string prompt = "Zux: Enter alias for current directory: ";
+        if (c.alias) {
+            EXPECT_EQ(file, std::string(c.alias) + " /WORK\r\n") << c.typed.size();
+            EXPECT_EQ(out, prompt + "Zux: /WORK added to aliasfile /alias.zux\n");
+        } else {
+            EXPECT_FALSE(found) << c.typed.size();
+            EXPECT_EQ(out, prompt);
+        }
+    }
+}
+
+TEST_F(Flow, AliasFileThatCannotBeWritten)
+{
+    fake::add_drive('D');
+    fake::readonly_drive('D');
+    fake::set_env("HOME", "D:\\");
+    fake::set_stdin("wk\r\n");
+    EXPECT_EQ(zux({"-l"}), 0);
+    EXPECT_EQ(withoutCr(fake::err()), "Zux: error opening file d:/alias.zux for write.\n");
+}
+
 }  // namespace
