@@ -266,6 +266,8 @@ DOSBOX_CASES = [
     ("a drive alone", "C:", 1),
     ("a drive that does not exist", "Q: KERNEL.SYS", 2),
     ("xboot.sys is the loader's name", "C: xboot.sys", 3),
+    # INT 25h here reports success and transfers nothing: no 512-byte sector
+    ("a read that transfers nothing is a failed read", "C: KERNEL.SYS", 4),
 ]
 
 
