@@ -64,7 +64,8 @@ text concat4(const char* a, const char* b, const char* c, const char* d)
 // Slot n holds numbered buffer n; created on first use, kept for the run.
 static nameset buffers = nullptr;
 
-text repeatOnBuffer(const char* pattern, int16_t amount, int16_t bufferNr)
+// The count is wider than 16 bits so that a tab count can be multiplied out.
+static text repeatCount(const char* pattern, int32_t amount, int16_t bufferNr)
 {
     if (bufferNr < 0)
         bufferNr = 0;
@@ -84,11 +85,16 @@ text repeatOnBuffer(const char* pattern, int16_t amount, int16_t bufferNr)
     putElementAtNamesetArray(buffer, bufferNr, buffers);
     buffer[0] = '\0';
     char* end = buffer;
-    for (int16_t i = 0; i < amount; ++i) {
+    for (int32_t i = 0; i < amount; ++i) {
         sys::strcpy(end, pattern);
         end += sys::strlen(pattern);
     }
     return buffer;
+}
+
+text repeatOnBuffer(const char* pattern, int16_t amount, int16_t bufferNr)
+{
+    return repeatCount(pattern, amount, bufferNr);
 }
 
 text repeat(const char* pattern, int16_t amount)
@@ -108,7 +114,7 @@ text spaces(int16_t amount)
 
 text TabOnBuffer(int16_t amount, int16_t bufferNr)
 {
-    return spacesOnBuffer(int16_t(amount * tabSize), bufferNr);
+    return repeatCount(" ", int32_t(amount) * tabSize, bufferNr);
 }
 
 text Tab(int16_t amount)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake.h"
+#include "platform/sys.h"
 #include "zux/zorq/error.h"
 #include "zux/zorq/intset.h"
 #include "zux/zorq/nameset.h"
@@ -105,6 +106,19 @@ TEST(ZorqLimits, BeepWritesBels)
     EXPECT_EQ(fake::err(), "");
     zorq_beep(2);
     EXPECT_EQ(fake::err(), "\a\a");
+    fake::reset();
+}
+
+// amount × tabSize spaces even where the product does not fit 16 bits.
+TEST(ZorqLimits, TabsBeyondSixteenBitsOfSpaces)
+{
+    fake::reset();
+    const int16_t amounts[] = {10922, 10923, 21846, 32767};
+    for (int16_t amount : amounts) {
+        text t = TabOnBuffer(amount, 1);
+        EXPECT_EQ(sys::strlen(t), size_t(amount) * size_t(tabSize)) << amount;
+        EXPECT_EQ(std::string(t).find_first_not_of(' '), std::string::npos) << amount;
+    }
     fake::reset();
 }
 
