@@ -95,8 +95,10 @@ void valueStackSize(RunState* run, const char* arg)
 
 // ------------------------------------------------------------ maintenance
 
+// -s and -S write the tree file anew with full paths, whatever +S made it.
 void commandScan(RunState* run)
 {
+    run->treefile_relative = 0;
     scanDisk(run->rootdir, run->treefile, 0, 0, &run->use_HOME);
 }
 
@@ -108,6 +110,7 @@ void commandAdd(RunState* run, char* filename, int parents)
 void valueScan(RunState* run, const char* arg)
 {
     sys::strcpy(run->scandir, arg);
+    run->treefile_relative = 0;
     scanDisk(run->scandir, run->treefile, 0, 0, &run->use_HOME);
 }
 

@@ -31,8 +31,8 @@ struct RunState {
     int stack_hit;
     text stackptr;          // belongs to DirStack
     int16_t stack_index;
-    // treefile names the relative tree file that +S built: its lines are
-    // relative to its directory and are searched as such.
+    // treefile holds what +S wrote (lines relative to its directory), until
+    // a later -s or -S writes it anew.
     int treefile_relative;
 
     char rootdir[DD_MAXDIR];

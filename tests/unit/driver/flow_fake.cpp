@@ -248,4 +248,24 @@ TEST_F(Flow, AliasFileThatCannotBeWritten)
     EXPECT_EQ(withoutCr(fake::err()), "Zux: error opening file d:/alias.zux for write.\n");
 }
 
+// The tree file that +S named is searched as relative only while it holds
+// what +S wrote: a later -s or -S rewrites it with full paths.
+TEST_F(Flow, RelativeTreeFileFromPlusS)
+{
+    fake::make_dirs("C:\\PROJ\\SRC");
+    const struct {
+        std::vector<const char*> args;
+        const char* cwd;
+    } cases[] = {
+        {{"+S", "\\proj", "src"}, "C:\\PROJ\\SRC"},
+        {{"+S", "\\proj", "-S", "\\work", "sub"}, "C:\\WORK\\SUB"},
+        {{"+S", "\\proj", "-s", "sub"}, "C:\\WORK\\SUB"},
+    };
+    for (const auto& c : cases) {
+        sys::chdir("C:\\WORK");
+        EXPECT_EQ(zux(c.args), 0);
+        EXPECT_EQ(fake::cwd(), c.cwd) << c.args.size() << " " << fake::err();
+    }
+}
+
 }  // namespace
