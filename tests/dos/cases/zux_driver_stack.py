@@ -41,6 +41,10 @@ def cases(build):
              {"D:/STACK.ZUX": b"1 1\r\nd:/PROJ\r\nc:/WORK/SUB\r\n"}),
         case("an abandoned = changes nothing", "-o = src",
              check(START, files={"C:/STACK.ZUX": TWO}), {**TREE, "C:/STACK.ZUX": TWO}, b"\r\n"),
+        case("an entry picked in = wins over the argument", "-o = sub",
+             check("C:\\WORK\\SRC", b"-> c:/WORK/SRC\r\n",
+                   files={"C:/STACK.ZUX": b"1 0\r\nc:/WORK/SRC\r\nc:/WORK/SUB\r\n"}),
+             {**TREE, "C:/STACK.ZUX": TWO}, b"1\r\n"),
         case("a count beyond 16 bits is refused", "-99999 src",
              check("C:\\WORK\\SRC", None, b"Zux: stack count -99999 too large (at most 32767); "
                    b"ignored.\r\n"), TREE),
