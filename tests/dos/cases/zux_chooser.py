@@ -23,15 +23,23 @@ CASES = [
 ]
 
 
-def check(r, entry, cursor):
+def check(r, entry, cursor, rows=25, row=10):
     assert r.error is None, r.error
     assert r.status == 0, f"exit status {r.status}"
     lines = r.stdout.decode("latin-1").split("\r\n")
     chosen = f"result: {entry} c:/dir{entry:02d}" if entry else "result: -1 none"
-    want = ["screen size: 80 25", "paint: ok", chosen, "screen: same",
-            f"cursor: 5 10 -> {cursor[0]} {cursor[1]}"]
+    want = [f"screen size: 80 {rows}", "paint: ok", chosen, "screen: same",
+            f"cursor: 5 {row} -> {cursor[0]} {cursor[1]}"]
     missing = [w for w in want if w not in lines]
     assert not missing, f"missing lines {missing}\nstdout:\n{r.stdout.decode('latin-1')}"
+
+
+# On a 50-row screen the pager keeps to rows 1 to 25; the whole screen is
+# saved and put back, and the cursor returns to row 40.
+TALL = [
+    ("a 50-row screen is put back whole", 30, PAGE_UP + b"c", 3, (5, 40)),
+    ("a 50-row screen, short mode", 5, b"b", 2, (1, 45)),
+]
 
 
 def entry_row(label, entry):
@@ -84,6 +92,9 @@ def cases(build):
     return [Case(f"zux chooser: {name}", "CHOOSER.EXE", args=str(size), stdin=keys,
                  check=lambda r, e=entry, c=cursor: check(r, e, c))
             for name, size, keys, entry, cursor in CASES] + \
+           [Case(f"zux chooser: {name}", "CHOOSER.EXE", args=f"{size} tall 40", stdin=keys,
+                 check=lambda r, e=entry, c=cursor: check(r, e, c, 50, 40))
+            for name, size, keys, entry, cursor in TALL] + \
            [Case(f"zux chooser shows: {name}", "CHOOSER.EXE", args=f"{size} show {row}", stdin=keys,
                  check=lambda r, e=entry, w=rows: check_shown(r, e, w))
             for name, size, keys, row, entry, rows in SHOWN]

@@ -1,10 +1,11 @@
 // CHOOSER.EXE: shows a list in the full-screen chooser on the real screen,
 // driven by keys from standard input, and reports on standard output what
 // the chooser returned and whether the screen and the cursor came back.
-// Usage: CHOOSER N [show|keep [ROW]]: entries c:/dir01 to c:/dirN (N at most
-// 99), the cursor at column 5 of ROW (10) before the call; with "show" the
-// heap is used up first, so that the chooser cannot save the screen and
-// leaves its last screen, which is then printed row by row.
+// Usage: CHOOSER N [show|keep|tall [ROW]]: entries c:/dir01 to c:/dirN (N at
+// most 99), the cursor at column 5 of ROW (10) before the call; with "show"
+// the heap is used up first, so that the chooser cannot save the screen and
+// leaves its last screen, which is then printed row by row; with "tall" the
+// screen has 50 rows (the 8x8 font) during the call, and 25 again afterwards.
 #include "platform/dos/dos.h"
 #include "platform/sys.h"
 #include "zux/display/chooser.h"
@@ -15,12 +16,28 @@ namespace {
 
 constexpr uint16_t video = 0xB800;   // colour text mode, page 0
 constexpr int width = 80;
-constexpr int height = 25;
-constexpr int cells = width * height;
+constexpr int max_height = 50;
+int height = 25;
+int cells = width * height;
 
-uint8_t painted[cells * 2];
-uint8_t before[cells * 2];
-uint8_t after[cells * 2];
+uint8_t painted[width * max_height * 2];
+uint8_t before[width * max_height * 2];
+uint8_t after[width * max_height * 2];
+
+void video_call(uint16_t ax, uint16_t bx)
+{
+    uint32_t a = ax, b = bx;
+    __asm__ volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                     : "+a"(a), "+b"(b)
+                     :
+                     : "ecx", "edx", "esi", "edi", "memory", "cc");
+}
+
+// Rows of the screen as the BIOS data area holds them.
+int bios_rows()
+{
+    return sys::dos::peek(0x40, 0x84) + 1;
+}
 
 // Read byte by byte through dos::peek, independent of the console library.
 void read_video(uint8_t* to)
@@ -66,6 +83,15 @@ int main(int argc, char** argv)
         addToNamesetArray(textNew(path), list);
     }
 
+    bool tall = argc > 2 && sys::strcmp(argv[2], "tall") == 0;
+    if (tall) {
+        video_call(0x1112, 0);   // the 8x8 font: 50 rows on a VGA
+        height = bios_rows();
+        if (height > max_height)
+            height = max_height;
+        cells = width * height;
+    }
+
     // A screen of every character and many attributes, the cursor in the middle.
     for (int i = 0; i < cells; ++i) {
         painted[2 * i] = static_cast<uint8_t>(i * 7 + 1);
@@ -95,6 +121,8 @@ int main(int argc, char** argv)
     sys::text_info ti2;
     sys::gettextinfo(&ti2);
     int changed = differences(before, after);
+    if (tall)
+        video_call(0x0003, 0);   // back to 25 rows for whatever runs next
     sys::printf("screen size: %d %d\n", ti.screenwidth, ti.screenheight);
     sys::printf("paint: %s\n", differences(painted, before) == 0 ? "ok" : "bad");
     sys::printf("result: %d %s\n", result,
