@@ -2,6 +2,8 @@
 // a numbered list on standard output that takes a typed line.
 #include "zux/display/chooser.h"
 
+#include "platform/sys.h"
+
 namespace {
 
 constexpr int16_t page_size = 22;
