@@ -64,6 +64,25 @@ int getline(char* s, int lim, sys::File* infile)
     return getline(s, lim, infile, nullptr);
 }
 
+namespace {
+
+// The next non-empty line of a tree-format file, normalised; false at the
+// end. Also a line with nothing before a NUL byte is empty: normalised, it
+// would become the root.
+bool next_tree_line(sys::File* f, char* line)
+{
+    while (!sys::feof(f)) {
+        getline(line, DD_MAXDIR, f);
+        if (!line[0])
+            continue;
+        zux_fixpath(line, DD_MAXDIR);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void read_treefile(const char* filename, nameset bd)
 {
     if (!bd)
@@ -72,15 +91,8 @@ void read_treefile(const char* filename, nameset bd)
     if (!f)
         return;
     char line[DD_MAXDIR];
-    while (!sys::feof(f)) {
-        // Also a line with nothing before a NUL byte is empty: normalised,
-        // it would become the root.
-        getline(line, DD_MAXDIR, f);
-        if (!line[0])
-            continue;
-        zux_fixpath(line, DD_MAXDIR);
+    while (next_tree_line(f, line))
         addToNamesetArray(textNew(line), bd);
-    }
     sys::fclose(f);
 }
 
@@ -158,26 +170,106 @@ void writeList(const char* filename, nameset n)
     sys::fclose(f);
 }
 
+namespace {
+
+// A directory in stored form and the pattern of every path below it. A star
+// crosses separators, so "/UTIL/*" takes /UTIL/BIN/X but /UTILS is not taken.
+struct Subtree {
+    char dir[DD_MAXDIR];
+    char below[DD_MAXDIR + 2];
+};
+
+void subtree_of(const char* string, Subtree* t)
+{
+    sys::strncpy(t->dir, string, DD_MAXDIR - 1);
+    t->dir[DD_MAXDIR - 1] = 0;
+    zux_fixpath(t->dir, DD_MAXDIR);
+    sys::strcpy(t->below, t->dir);
+    sys::strcat(t->below, "/*");
+}
+
+bool in_subtree(const char* line, const Subtree& t)
+{
+    return dd_match(line, t.dir, 1) || dd_match(line, t.below, 1);
+}
+
+// Rewrites `filename` without `t` through the file `work`, so that a tree
+// file of any size is cleaned in the room of one line: the surviving lines,
+// normalised, go to `work`, then back over `filename`. The result is the one
+// of reading the file into a list, removing the subtree and writing the list.
+// False, with nothing changed, when `filename` or `work` does not open or
+// `work` cannot take every line.
+bool clean_through(const char* filename, const char* work, const Subtree& t)
+{
+    sys::File* from = sys::fopen(filename, "r");
+    if (!from)
+        return false;
+    sys::File* to = sys::fopen(work, "w");
+    if (!to) {
+        sys::fclose(from);
+        return false;
+    }
+    char line[DD_MAXDIR + 1];
+    while (next_tree_line(from, line)) {
+        if (!in_subtree(line, t))
+            sys::fprintf(to, "%s\n", line);
+    }
+    sys::fclose(from);
+    bool written = sys::fclose(to) == 0;
+    from = written ? sys::fopen(work, "r") : nullptr;
+    if (!from) {
+        sys::unlink(work);
+        return false;
+    }
+    to = sys::fopen(filename, "w");
+    if (!to) {
+        sys::fprintf(sys::err, "Zux: error opening tree-file %s for write.\n", filename);
+    } else {
+        // Lines of `work` have at most DD_MAXDIR - 1 characters: the wider
+        // limit reads a full one without calling it too long.
+        while (!sys::feof(from)) {
+            int n = getline(line, DD_MAXDIR + 1, from);
+            if (n > 0 || !sys::feof(from))
+                sys::fprintf(to, "%s\n", line);
+        }
+        sys::fclose(to);
+    }
+    sys::fclose(from);
+    sys::unlink(work);
+    return true;
+}
+
+}  // namespace
+
 void rmDirFromList(const char* string, nameset n)
 {
-    char pattern[DD_MAXDIR];
-    sys::strncpy(pattern, string, DD_MAXDIR - 1);
-    pattern[DD_MAXDIR - 1] = 0;
-    zux_fixpath(pattern, DD_MAXDIR);
-    char below[DD_MAXDIR + 2];
-    sys::strcpy(below, pattern);
-    sys::strcat(below, "/*");
+    Subtree t;
+    subtree_of(string, &t);
     for (int16_t i = 0; i < getSizeOfNamesetArray(n);) {
         const char* line = elementAtNamesetArray(i, n);
-        if (line && (dd_match(line, pattern, 1) || dd_match(line, below, 1)))
+        if (line && in_subtree(line, t))
             removeElementAtNamesetArray(i, n, 1);
         else
             ++i;
     }
 }
 
+
 void cleanTreeFile(const char* filename, const char* dir)
 {
+    Subtree t;
+    subtree_of(dir, &t);
+    // The work file lies beside the tree file: its name with the last
+    // character turned into '$'.
+    char work[2 * DD_MAXDIR];
+    size_t len = sys::strlen(filename);
+    if (len > 0 && len < sizeof work) {
+        sys::memcpy(work, filename, len + 1);
+        work[len - 1] = filename[len - 1] == '$' ? '~' : '$';
+        if (clean_through(filename, work, t))
+            return;
+    }
+    // Without a work file the list holds the whole file.
     nameset list = namesetNew();
     read_treefile(filename, list);
     rmDirFromList(dir, list);

@@ -39,4 +39,36 @@ def cases(build):
              treedata=lines("/LIB"), alias=lines("w /WORK/SUB")),
         case("an alias in another case is no match", "W", START,
              treedata=lines("/LIB"), alias=lines("w /WORK/SUB")),
-    ]
+    ] + clean_cases(build)
+
+
+def big_tree():
+    """A tree file far larger than the program's data segment, with a stale
+    directory in it, and what cleaning that directory out must leave."""
+    kept = [f"/PROJECTS/GROUP{g:02d}/MODULE{m:03d}/SOURCE" for g in range(30) for m in range(100)]
+    before, after = [], []
+    for i, l in enumerate(kept):
+        before.append(l)
+        after.append(l)
+        if i == 1000:
+            before += ["/GONE", "", "/gone/x/", "/GONEX", "C:\\UTIL\\", "/" + "y" * 199]
+            after += ["/GONEX", "c:/UTIL", "/" + "y" * 126, "y" * 73]
+    before += ["/GONE/Y"]
+    return lines(*before), lines(*after)
+
+
+def clean_check(after):
+    def check(r):
+        ends_in(START)(r)
+        assert b"Zux: Cannot change to /GONE\r\n" in r.stderr, r.stderr
+        assert b"memory" not in r.stderr, r.stderr
+        got = r.files.get("C:/TREEDATA.ZUX")
+        assert got == after, f"tree file of {len(got or b'')} bytes, want {len(after)}"
+    return check
+
+
+def clean_cases(build):
+    before, after = big_tree()
+    return [Case("search: a stale path is cleaned from a tree file of 100 KB and more", "ZUX.EXE",
+                 args="gone", files={"C:/TREEDATA.ZUX": before}, dirs=DIRS, cwd=START,
+                 check=clean_check(after))]

@@ -233,6 +233,55 @@ const CleanCase clean_cases[] = {
     {"/A", "", "|"},
 };
 
+// Lines that the normaliser changes, splits of long lines, a line that the
+// normaliser empties, NUL bytes and a text end.
+const char odd_lines[] =
+    "/A/./B/\r\n.\n\n\nC:\\X\\\n/a\0/junk\n\0/B\n/DROP\n/DROP/Z\n"
+    "/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+    "/yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"
+    "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\n/last";
+
+// The rewrite gives the bytes of reading the file into a list, removing the
+// subtree from it and writing the list back.
+TEST(Treefile, CleanTreeFileWritesWhatTheListWould)
+{
+    const char list_name[] = "TFLIST.ZUX";
+    const char* const names[] = {tree_name, list_name};
+    const char* const dirs[] = {"/DROP", "/", "/NONE", "/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx*"};
+    for (const char* dir : dirs) {
+        for (const char* name : names) {
+            sys::File* f = sys::fopen(name, "w");
+            ASSERT_NE(f, nullptr);
+            sys::fwrite(odd_lines, int(sizeof odd_lines - 1), f);
+            sys::fclose(f);
+        }
+        cleanTreeFile(tree_name, dir);
+        nameset n = namesetNew();
+        read_treefile(list_name, n);
+        rmDirFromList(dir, n);
+        writeList(list_name, n);
+        freeNameset(n, 1);
+
+        sys::File* a = sys::fopen(tree_name, "r");
+        sys::File* b = sys::fopen(list_name, "r");
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        int at = 0, ca, cb;
+        do {
+            ca = sys::fgetc(a);
+            cb = sys::fgetc(b);
+            ++at;
+        } while (ca == cb && ca != sys::eof);
+        EXPECT_EQ(ca, cb) << "removing " << dir << ": the files differ at byte " << at;
+        sys::fclose(a);
+        sys::fclose(b);
+    }
+    sys::unlink(tree_name);
+    sys::unlink(list_name);
+}
+
 TEST(Treefile, CleanTreeFileRemovesTheSubtreeOnly)
 {
     char got[400];

@@ -130,6 +130,40 @@ TEST_F(TreefileFake, FilesThatDoNotOpenForWriting)
     EXPECT_EQ(fake::file("R:\\T.ZUX"), "/A\r\n/B\r\n");
 }
 
+// The rewrite goes through a work file beside the tree file, which it
+// removes again; a tree file that cannot be written stays as it was.
+TEST_F(TreefileFake, CleanTreeFileLeavesNoWorkFile)
+{
+    ASSERT_TRUE(fake::make_dirs("C:\\DATA"));
+    ASSERT_TRUE(fake::put_file("C:\\DATA\\T.ZUX", "/A\r\n/A/B\r\n/C\r\n"));
+    cleanTreeFile("C:\\DATA\\T.ZUX", "/A");
+    EXPECT_EQ(fake::file("C:\\DATA\\T.ZUX"), "/C\r\n");
+    EXPECT_EQ(fake::tree("C:\\"), "C:\\DATA\\\nC:\\DATA\\T.ZUX\n");
+    EXPECT_EQ(fake::err() + fake::out(), "");
+
+    fake::set_attrib("C:\\DATA\\T.ZUX", sys::attr_readonly);
+    cleanTreeFile("C:\\DATA\\T.ZUX", "/C");
+    EXPECT_EQ(fake::err(), "Zux: error opening tree-file C:\\DATA\\T.ZUX for write.\r\n");
+    EXPECT_EQ(fake::file("C:\\DATA\\T.ZUX"), "/C\r\n");
+    EXPECT_EQ(fake::tree("C:\\"), "C:\\DATA\\\nC:\\DATA\\T.ZUX\n");
+}
+
+// More lines than a list can hold (16383) are cleaned all the same.
+TEST_F(TreefileFake, CleanTreeFileOfAnySize)
+{
+    std::string before, after;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = "/D" + std::to_string(i) + "\r\n";
+        before += line;
+        if (i / 10 != 123)
+            after += line;
+    }
+    ASSERT_TRUE(fake::put_file("C:\\T.ZUX", before));
+    cleanTreeFile("C:\\T.ZUX", "/D123?");
+    EXPECT_TRUE(fake::file("C:\\T.ZUX") == after);
+    EXPECT_EQ(fake::err(), "");
+}
+
 // A current directory too long for the buffer: nothing false is added.
 TEST_F(TreefileFake, UnknownCurrentDirectoryIsNotAdded)
 {
