@@ -17,9 +17,13 @@ sys::Stat dir_stat;
 // State of one recursive removal, shared by its levels. rm_where is the
 // normalised full path of the directory the walk must be in; once the walk
 // cannot confirm that it is there, rm_lost stops every further removal.
+// rm_name is the subdirectory being dealt with: a level that descends gets
+// it back from rm_where on the way up, so no level keeps a name buffer of
+// its own on the stack.
 dd_ffblk rm_fb;
 char rm_where[DD_MAXDIR];
 char rm_seen[DD_MAXDIR];
+char rm_name[DD_MAXDIR];
 bool rm_lost;
 
 bool has_drive(const char* p)
@@ -102,8 +106,11 @@ bool enter(const char* name)
     return false;
 }
 
+// Back up into the parent, with the name of the directory left in rm_name.
 void leave()
 {
+    const char* last = sys::strrchr(rm_where, '/');
+    sys::strcpy(rm_name, last ? last + 1 : rm_where);
     cut_name(rm_where);
     sys::chdir("..");
     confirm_where();
@@ -150,16 +157,15 @@ void remove_contents()
             sys::fprintf(sys::err, "Zux: Cannot remove file: %s\n", rm_fb.dd_name);
         }
     }
-    char name[DD_MAXDIR];
-    while (q_remove(&queue, name)) {
+    while (q_remove(&queue, rm_name)) {
         if (rm_lost)
             continue;
-        if (enter(name)) {
+        if (enter(rm_name)) {
             remove_contents();
             leave();
         }
-        if (!rm_lost && sys::rmdir(name) != 0)
-            sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", name);
+        if (!rm_lost && sys::rmdir(rm_name) != 0)
+            sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", rm_name);
     }
 }
 

@@ -2,6 +2,8 @@
 the messages, the tree file kept in step, the confirmation of a recursive
 removal (answers, the end of the input), files that cannot be deleted
 (drive D: a CD-ROM), a typed path in another case than the tree file's."""
+import re
+
 from dosrun import Case
 
 PROG = "SCANPROG.EXE"
@@ -95,7 +97,7 @@ def recursive_cases():
         def check(r):
             ok(r)
             assert r.stderr == b"", r.stderr
-            assert r.stdout.startswith((PROMPT % typed) * prompts + b"cwd"), r.stdout
+            assert r.stdout.startswith((PROMPT % typed) * prompts + b"stack "), r.stdout
             left = [d for d in r.dirs if d == "C:" + gone or d.startswith("C:" + gone + "/")]
             assert not left, left
             assert r.files["C:/TREEDATA.ZUX"] == without(gone), r.files["C:/TREEDATA.ZUX"]
@@ -106,7 +108,7 @@ def recursive_cases():
         def check(r):
             ok(r)
             assert r.stderr == b"", r.stderr
-            assert r.stdout.startswith((PROMPT % b"/PROJ/OLD") * prompts + b"cwd"), r.stdout
+            assert r.stdout.startswith((PROMPT % b"/PROJ/OLD") * prompts + b"stack "), r.stdout
             assert r.files == FILES, sorted(set(FILES) ^ set(r.files))
         return check
 
@@ -158,6 +160,29 @@ def unenterable_case():
                 check=check)
 
 
+def stack_used(r):
+    return int(re.search(rb"stack (\d+)\r\n", r.stdout).group(1))
+
+
+# The removal's levels share their buffers: the stack that a chain as deep as
+# DOSBox goes takes, scaled to the 62 levels that a 128-byte path allows, with
+# what ZUX.EXE holds on the stack above the removal (2 KB at most), must fit
+# its 12 KB stack.
+def deep_case(levels):
+    chain = ["C:/" + "/".join(["A"] * i) for i in range(1, levels + 1)]
+    def check(r):
+        ok(r)
+        assert r.stderr == b"", r.stderr[:300]
+        assert not [f for f in r.files if f.startswith("C:/A/")] and not r.dirs & set(chain), sorted(r.files)
+        assert "C:/KEEP.TXT" in r.files and r.files["C:/TREEDATA.ZUX"] == lines("/", "/KEEP"), r.files
+        used = stack_used(r)
+        assert used * 62 // levels + 2048 < 12 * 1024, f"{used} bytes of stack for {levels} levels"
+    return Case(f"mkrm: recursive removal of a chain of {levels} directories", PROG, args="r /A c:/treedata.zux 1",
+                files=dict({d + "/F.TXT": b"x" for d in chain}, **{"C:/KEEP.TXT": b"k",
+                           "C:/TREEDATA.ZUX": lines("/", *[d[2:] for d in chain], "/KEEP")}),
+                stdin=b"y\r\n", check=check)
+
+
 def zux_cases():
     def rmtree(r):
         ok(r)
@@ -180,5 +205,5 @@ def zux_cases():
 
 
 def cases(build):
-    return (make_cases() + plain_cases() + recursive_cases() + [read_only_case(), unenterable_case()] +
+    return (make_cases() + plain_cases() + recursive_cases() + [read_only_case(), unenterable_case(), deep_case(36)] +
             zux_cases())

@@ -1,6 +1,7 @@
 // SCANPROG.EXE: runs one scanner or make/remove operation from its arguments,
 // for tests/dos/cases/zux_scan*.py and zux_mkrm*.py, then reports the
-// current directory of drives C: and D: ("cwd C:\X").
+// current directory of drives C: and D: ("cwd C:\X") and the most stack
+// the operation took ("stack N", bytes below the stack top).
 // Usage: SCANPROG s PATH TREEFILE REL APPEND   scan, and report the tree file used
 //        SCANPROG m PATH TREEFILE              make a directory
 //        SCANPROG r PATH TREEFILE RECURSIVE    remove a directory
@@ -12,7 +13,13 @@
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 
+// The stack lies between the end of the heap and the top of the segment.
+extern "C" char __heap_end[];
+
 namespace {
+
+constexpr unsigned char unused_mark = 0x5A;
+constexpr uintptr_t stack_top = 0x10000;
 
 dd_ffblk fb;
 char path[DD_MAXDIR];
@@ -42,6 +49,30 @@ void report_cwds()
     sys::setdisk(drive);
 }
 
+uintptr_t stack_pointer()
+{
+    uint32_t sp;
+    asm volatile("movl %%esp, %0" : "=r"(sp));
+    return sp & 0xFFFF;
+}
+
+// Marks the free stack below the caller's frame, so that stack_used() can
+// tell the lowest byte written since.
+void mark_stack()
+{
+    uintptr_t below = stack_pointer() - 256;
+    for (auto* p = reinterpret_cast<volatile unsigned char*>(__heap_end); p < reinterpret_cast<volatile unsigned char*>(below); ++p)
+        *p = unused_mark;
+}
+
+uintptr_t stack_used()
+{
+    auto* p = reinterpret_cast<volatile unsigned char*>(__heap_end);
+    while (*p == unused_mark)
+        ++p;
+    return stack_top - reinterpret_cast<uintptr_t>(p);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -55,6 +86,7 @@ int main(int argc, char** argv)
     int use_HOME = sys::getenv("HOME") ? 1 : 0;
     int flag1 = argc > 4 ? sys::atoi(argv[4]) : 0;
     int flag2 = argc > 5 ? sys::atoi(argv[5]) : 0;
+    mark_stack();
     switch (argv[1][0]) {
     case 's':
         scanDisk(path, treefile, flag1, flag2, &use_HOME);
@@ -73,6 +105,7 @@ int main(int argc, char** argv)
     default:
         return usage();
     }
+    sys::printf("stack %u\n", static_cast<unsigned>(stack_used()));
     report_cwds();
     return 0;
 }
