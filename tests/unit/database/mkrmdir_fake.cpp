@@ -258,6 +258,41 @@ TEST_F(MkRm, TooDeepToConfirmIsLeftAlone)
     EXPECT_NE(std::string::npos, fake::err().find("Zux: Cannot remove directory: " + name + "\r\n"));
 }
 
+// In a directory whose full path the platform cannot report, the name typed
+// stands for it in the messages; a recursive removal cannot confirm where it
+// is and takes nothing.
+TEST_F(MkRm, UnreportablePathKeepsTheTypedName)
+{
+    struct Case {
+        int recursive;
+        const char* out;
+        const char* err;
+        bool gone;
+    } cases[] = {
+        {0, "Zux: Removed directory: last\r\n", "", true},
+        {1, "Zux: Recursively remove last  Are you sure? y/n :", "Zux: Cannot remove directory: last\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string deep = "C:";
+        while (deep.size() + 13 < DD_MAXDIR - 4)
+            deep += "\\NNNNNNNN.EEE";
+        deep += "\\" + std::string(DD_MAXDIR - 5 - deep.size(), 'M');
+        std::string last = deep + "\\LAST";
+        ASSERT_TRUE(fake::make_dirs(last.c_str()));
+        if (c.recursive)
+            ASSERT_TRUE(fake::put_file((last + "\\F").c_str(), "x"));
+        ASSERT_EQ(0, sys::chdir(deep.c_str()));
+        std::string before = untouched();
+        remove("last", c.recursive, "y\n");
+        EXPECT_EQ(c.out, fake::out()) << c.recursive;
+        EXPECT_EQ(c.err, fake::err()) << c.recursive;
+        EXPECT_EQ(c.gone, !fake::exists(last.c_str())) << c.recursive;
+        EXPECT_EQ(before, fake::file("C:\\TREEDATA.ZUX"));
+        EXPECT_EQ(deep, fake::cwd());
+    }
+}
+
 TEST_F(MkRm, RmTreeOfAMissingDirectoryDoesNothing)
 {
     std::string before = fake::tree("C:\\");
