@@ -330,4 +330,20 @@ TEST_F(Scanner, PathsTooLongForABufferAreLeftOut)
     EXPECT_EQ("C:\\", fake::cwd());
 }
 
+// A relative scan of a root whose own full path cannot be reported could
+// cut no line right: the message, and no file.
+TEST_F(Scanner, RelativeRootWithoutAFullPath)
+{
+    std::string deep = "C:";
+    while (deep.size() + 13 < DD_MAXDIR - 4)
+        deep += "\\NNNNNNNN.EEE";
+    deep += "\\" + std::string(DD_MAXDIR - 5 - deep.size(), 'M');
+    ASSERT_TRUE(fake::make_dirs((deep + "\\LAST\\SUB").c_str()));
+    ASSERT_EQ(0, sys::chdir(deep.c_str()));
+    scan("LAST", "LAST/rtdata.zux", 1, 0, &off);
+    EXPECT_EQ("Zux: error: cannot open directory LAST\r\n", fake::err());
+    EXPECT_FALSE(fake::exists((deep + "\\LAST\\RTDATA.ZUX").c_str()));
+    EXPECT_EQ(deep, fake::cwd());
+}
+
 }  // namespace
