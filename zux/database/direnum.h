@@ -17,6 +17,15 @@ struct dd_ffblk {
 // "*.*": every entry of the directory searched.
 extern const char default_mask[];
 
+// The attribute mask of a walk: every kind of entry.
+constexpr int dd_all_entries = 0x7F;
+
+// An entry is a directory when the DOS directory bit or the status type says so.
+inline bool dd_isdir(const dd_ffblk& fb)
+{
+    return (fb.dd_mode & 0x4010) != 0;
+}
+
 // 0 when `fb` describes an entry; else the platform's find result. Entries
 // whose status cannot be read are passed over. `path` must search the
 // current directory, since the status is asked by bare name.

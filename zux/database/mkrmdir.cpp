@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int all_entries = 0x7F;
-constexpr uint16_t is_directory = 0x4010;   // DOS directory bit or status type
-
 sys::Stat dir_stat;
 
 // State of one recursive removal, shared by its levels. rm_where is the
@@ -149,8 +146,8 @@ bool expected_path(const char* dir, const char* base, char* want)
 void remove_contents()
 {
     TDirList queue{nullptr, nullptr};
-    for (int r = dd_findfirst(default_mask, &rm_fb, all_entries); r == 0; r = dd_findnext(&rm_fb)) {
-        if (rm_fb.dd_mode & is_directory) {
+    for (int r = dd_findfirst(default_mask, &rm_fb, dd_all_entries); r == 0; r = dd_findnext(&rm_fb)) {
+        if (dd_isdir(rm_fb)) {
             if (!SpecialDir(rm_fb.dd_name))
                 q_insert(&queue, rm_fb.dd_name);
         } else if (sys::unlink(rm_fb.dd_name) != 0) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int all_entries = 0x7F;
-constexpr uint16_t is_directory = 0x4010;   // DOS directory bit or status type
 constexpr char fallback_name[] = "/treedata.zux";
 const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 
@@ -81,8 +79,8 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
         int len = static_cast<int>(sys::strlen(scan_path));
         sys::fprintf(outfile, "%s\n", scan_path + (*offset < len ? *offset : len));
         TDirList queue{nullptr, nullptr};
-        for (int r = dd_findfirst(default_mask, &scan_fb, all_entries); r == 0; r = dd_findnext(&scan_fb)) {
-            if ((scan_fb.dd_mode & is_directory) && !SpecialDir(scan_fb.dd_name))
+        for (int r = dd_findfirst(default_mask, &scan_fb, dd_all_entries); r == 0; r = dd_findnext(&scan_fb)) {
+            if (dd_isdir(scan_fb) && !SpecialDir(scan_fb.dd_name))
                 q_insert(&queue, scan_fb.dd_name);
         }
         while (q_remove(&queue, scan_path))
