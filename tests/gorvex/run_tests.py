@@ -10,7 +10,6 @@ mtools, dosfstools, qemu, dosbox and node with tests/dosx/node_modules.
 One line per case, then "N passed, N failed"."""
 
 import argparse
-import json
 import os
 import resource
 import shutil
@@ -26,10 +25,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(TOP, "tests", "boot"))
 sys.path.insert(0, os.path.join(TOP, "tests", "dos"))
+sys.path.insert(0, os.path.join(TOP, "tests", "dosx"))
 import bootrun as br  # noqa: E402
 import dosrun  # noqa: E402
+import dosx  # noqa: E402
 
-DOSX_RUNNER = os.path.join(TOP, "tests", "dosx", "dosxrun.js")
 
 BANNER = b"GORVEX 1.10 :  "
 USAGE = b"\n Usage:  gorvex  <drive>: <default.kernel>\r\n"
@@ -327,22 +327,7 @@ def run_dosx(run, build, tmp, attempts=3):
     job = {"files": files, "batch": "\r\n".join(batch) + "\r\n",
            "dosbox": f"[dos]\nver={run.version}\n", "end": "@@END",
            "readback": [m[1] for m in run.mounts], "timeout_ms": 60000}
-    with open(os.path.join(work, "job.json"), "w") as f:
-        json.dump(job, f)
-    failures = []
-    for attempt in range(attempts):
-        out = os.path.join(work, f"out{attempt}")
-        try:
-            p = subprocess.run(["node", DOSX_RUNNER, os.path.join(work, "job.json"), out],
-                               capture_output=True, timeout=120)
-        except subprocess.TimeoutExpired:
-            failures.append(f"attempt {attempt + 1}: node did not end")
-            continue
-        if p.returncode == 0:
-            break
-        failures.append(f"attempt {attempt + 1}: status {p.returncode} {p.stderr.decode(errors='replace')[-300:]}")
-    else:
-        raise AssertionError("DOSBox-X did not finish: " + "; ".join(failures))
+    out = dosx.run_job(job, work, attempts)
     with open(os.path.join(out, "stdout.txt"), "rb") as f:
         run.stdout = f.read().decode("latin-1")
     want = f"Reported DOS version {major}.{minor.ljust(2, '0')}."

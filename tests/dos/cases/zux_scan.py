@@ -4,16 +4,18 @@ target cannot be written (drive D: a CD-ROM) and the messages when none
 works; trees 30 levels deep and deeper than DOS can enter. Siblings come in
 the enumeration's order, so the checks take any depth-first order of the
 expected directories."""
-import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 
 from dosrun import Case
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dosx"))
+import dosx  # noqa: E402
+
 PROG = "SCANPROG.EXE"
-DOSX_RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dosx", "dosxrun.js")
 SCAN_MSG = "Zux: Please wait. (re)Scanning disk. Building treedata-file from %s"
 NO_FILE = (b"Zux: error opening treefile for write.\r\n"
            b"Zux: Set TEMP environment variable if this is a read-only disk.\r\n")
@@ -97,11 +99,7 @@ def scan_in_dosbox_x(build):
                "batch": "@echo off\r\nimgmount d D.IMG -t floppy\r\nSCANPROG s d:/ c:/TD.ZUX 0 0\r\n"
                         "echo @@END\r\n",
                "readback": ["TD.ZUX"], "timeout_ms": 90000}
-        with open(os.path.join(work, "job.json"), "w") as f:
-            json.dump(job, f)
-        out = os.path.join(work, "out")
-        subprocess.run(["node", DOSX_RUNNER, os.path.join(work, "job.json"), out], check=True,
-                       stdout=subprocess.DEVNULL, timeout=180)
+        out = dosx.run_job(job, work, timeout=180)
         with open(os.path.join(out, "TD.ZUX"), "rb") as f:
             return f.read()
     finally:
