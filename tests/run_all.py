@@ -52,7 +52,7 @@ def main():
         print(f"  {name:20} {p:5} passed {f:4} failed")
     total_p = sum(p for _, p, _ in results)
     total_f = sum(f for _, _, f in results)
-    print(f"all suites: {total_p} passed, {total_f} failed")
+    print(f"total: {total_p} passed, {total_f} failed")
     return 1 if total_f else 0
 
 
