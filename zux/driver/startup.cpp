@@ -19,7 +19,6 @@ static void setDefaults(RunState* run)
     run->quiet = 1;
     run->use_default_treedata = 1;
     run->ignore_case = 1;
-    run->stackptr = nullptr;
     run->stack_index = -1;
 }
 
@@ -70,7 +69,6 @@ void zux_startup(RunState* run)
         joinPath(run->stackfile, "c:", stack_suffix);
     }
     sys::strcpy(run->scandir, run->rootdir);
-    run->dir[0] = '\0';
 
     run->perfect_list = namesetNew();
     run->wild_list = namesetNew();
@@ -80,7 +78,6 @@ void zux_startup(RunState* run)
     run->DirStack = ZuxStackNew(default_stack_size);
 
     read_treefile(run->banfile, run->banned_dirs);
-    run->stackptr = nullptr;
 }
 
 int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxStack ws)
