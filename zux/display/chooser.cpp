@@ -153,30 +153,31 @@ void turn_page(Pager& p, int extended)
 {
     bool up = extended == scan_page_up || extended == scan_up;
     bool down = extended == scan_page_down || extended == scan_down;
-    if (up || down) {
-        list_window(p);
-        sys::clrscr();
-        if (up) {
-            if (p.bottom > page_size - 1) {
-                p.bottom = static_cast<int16_t>(p.bottom - page_size);
-                p.top = static_cast<int16_t>(p.top - page_size);
-            }
-            if (p.top < 0)
-                p.top = 0;
-            // A short page ends on row 22, as a full one does.
-            if (p.bottom < page_size - 1)
-                sys::gotoxy(1, page_size - p.bottom);
-        } else if (p.bottom < p.size - 1) {
-            p.bottom = static_cast<int16_t>(p.bottom + page_size);
-            p.top = static_cast<int16_t>(p.bottom - (page_size - 1));
-        }
-        print_page(p);
-        p.page = static_cast<int16_t>(p.bottom / page_size + 1);
+    if (!up && !down) {
         prompt_window(p);
-        show_status(p);
+        to_answer(p);
+        return;
     }
+    list_window(p);
+    sys::clrscr();
+    if (up) {
+        if (p.bottom > page_size - 1) {
+            p.bottom = static_cast<int16_t>(p.bottom - page_size);
+            p.top = static_cast<int16_t>(p.top - page_size);
+        }
+        if (p.top < 0)
+            p.top = 0;
+        // A short page ends on row 22, as a full one does.
+        if (p.bottom < page_size - 1)
+            sys::gotoxy(1, page_size - p.bottom);
+    } else if (p.bottom < p.size - 1) {
+        p.bottom = static_cast<int16_t>(p.bottom + page_size);
+        p.top = static_cast<int16_t>(p.bottom - (page_size - 1));
+    }
+    print_page(p);
+    p.page = static_cast<int16_t>(p.bottom / page_size + 1);
     prompt_window(p);
-    to_answer(p);
+    show_status(p);
 }
 
 void rub_out(Pager& p)
