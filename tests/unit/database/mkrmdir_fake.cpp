@@ -8,19 +8,12 @@
 #include "platform/sys.h"
 #include "zux/database/mkrmdir.h"
 #include "zux/database/pathnorm.h"
+#include "lines_fake.h"
 
 namespace {
 
 int off = 0;
 int on = 1;
-
-std::string lines(std::initializer_list<const char*> ls)
-{
-    std::string s;
-    for (const char* l : ls)
-        s += std::string(l) + "\r\n";
-    return s;
-}
 
 const char* const tree_lines[] = {"/", "/PROJ", "/PROJ/OLD", "/PROJ/OLD/A", "/PROJ/OLD/A/DEEP", "/PROJ/OLD/B",
                                   "/PROJ/OLDER", "/UTIL", "/UTIL/BIN", "/UTIL/BIN/X"};
@@ -280,8 +273,9 @@ TEST_F(MkRm, UnreportablePathKeepsTheTypedName)
         deep += "\\" + std::string(DD_MAXDIR - 5 - deep.size(), 'M');
         std::string last = deep + "\\LAST";
         ASSERT_TRUE(fake::make_dirs(last.c_str()));
-        if (c.recursive)
+        if (c.recursive) {
             ASSERT_TRUE(fake::put_file((last + "\\F").c_str(), "x"));
+        }
         ASSERT_EQ(0, sys::chdir(deep.c_str()));
         std::string before = untouched();
         remove("last", c.recursive, "y\n");

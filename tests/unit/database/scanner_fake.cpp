@@ -7,20 +7,12 @@
 #include "platform/fake/fake.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
+#include "lines_fake.h"
 
 namespace {
 
 int off = 0;
 int on = 1;
-
-// CR LF line ends, as the platform's text mode writes them.
-std::string lines(std::initializer_list<const char*> ls)
-{
-    std::string s;
-    for (const char* l : ls)
-        s += std::string(l) + "\r\n";
-    return s;
-}
 
 class Scanner : public ::testing::Test {
 protected:
