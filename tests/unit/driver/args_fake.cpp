@@ -9,6 +9,7 @@
 #include "platform/fake/fake.h"
 #include "platform/sys.h"
 #include "zux/driver/run.h"
+#include "output_fake.h"
 
 namespace {
 
@@ -37,15 +38,6 @@ protected:
         return zux_arguments(&run, int(args.size()), const_cast<char**>(args.data()));
     }
 };
-
-std::string withoutCr(const std::string& s)
-{
-    std::string r;
-    for (char c : s)
-        if (c != '\r')
-            r += c;
-    return r;
-}
 
 const char help_text[] =
     "zux  3.0.3  (Nov 25 2001) - Quillentor\n"

@@ -8,6 +8,7 @@
 #include "platform/fake/fake.h"
 #include "platform/sys.h"
 #include "zux/driver/run.h"
+#include "output_fake.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ protected:
         return zux_run(int(args.size()), const_cast<char**>(args.data()));
     }
 };
-
-std::string withoutCr(const std::string& s)
-{
-    std::string r;
-    for (char c : s)
-        if (c != '\r')
-            r += c;
-    return r;
-}
 
 TEST_F(Flow, DirectCdModeGoesToAnExistingDirectory)
 {
