@@ -40,13 +40,9 @@ sys::File* open_fallback(char* treefile)
 // report it or the normaliser could not work on it.
 bool stored_cwd(char* buf, int* use_HOME)
 {
-    if (!sys::getcwd(buf, DD_MAXDIR))
-        return false;
-    zux_fixpath(buf, DD_MAXDIR);
-    if (sys::strchr(buf, '\\'))
-        return false;
-    rmDriveLetter(buf, use_HOME);
-    return true;
+    getCurPath(buf, DD_MAXDIR, use_HOME);
+    // A backslash left means the normaliser had no memory to work in.
+    return buf[0] && !sys::strchr(buf, '\\');
 }
 
 }  // namespace
