@@ -377,24 +377,28 @@ int open(const char* name, Open how)
     return h;
 }
 
+namespace {
+
+// Up to `n` bytes of `data` from `pos` on, moving `pos` past them.
+int take(const std::string& data, size_t& pos, void* buf, int n)
+{
+    size_t left = data.size() - pos;
+    size_t k = left < static_cast<size_t>(n) ? left : static_cast<size_t>(n);
+    ::memcpy(buf, data.data() + pos, k);
+    pos += k;
+    return static_cast<int>(k);
+}
+
+}  // namespace
+
 int read(int h, void* buf, int n)
 {
-    if (h == 0) {
-        size_t left = fake::stdin_text.size() - fake::stdin_pos;
-        size_t k = left < static_cast<size_t>(n) ? left : static_cast<size_t>(n);
-        ::memcpy(buf, fake::stdin_text.data() + fake::stdin_pos, k);
-        fake::stdin_pos += k;
-        return static_cast<int>(k);
-    }
+    if (h == 0)
+        return take(fake::stdin_text, fake::stdin_pos, buf, n);
     auto it = fake::handles.find(h);
     if (it == fake::handles.end() || it->second.write)
         return -1;
-    fake::Handle& hd = it->second;
-    size_t left = hd.node->data.size() - hd.pos;
-    size_t k = left < static_cast<size_t>(n) ? left : static_cast<size_t>(n);
-    ::memcpy(buf, hd.node->data.data() + hd.pos, k);
-    hd.pos += k;
-    return static_cast<int>(k);
+    return take(it->second.node->data, it->second.pos, buf, n);
 }
 
 int write(int h, const void* buf, int n)
