@@ -140,13 +140,13 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
     size_t dlen = slash ? static_cast<size_t>(slash - pattern) : 0;
     if (dlen >= sizeof dir)
         return path_not_found;
-    if (slash) {
-        memcpy(dir, pattern, dlen);
-        dir[dlen ? dlen : 1] = 0;
-        if (!dlen)
-            dir[0] = '/';
-    } else {
+    if (!slash) {
         strcpy(dir, ".");
+    } else if (dlen == 0) {
+        strcpy(dir, "/");
+    } else {
+        memcpy(dir, pattern, dlen);
+        dir[dlen] = 0;
     }
     memset(rec, 0, sizeof *rec);
     Search s{opendir(dir), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0};
