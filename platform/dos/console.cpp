@@ -68,8 +68,7 @@ Screen screen()
     int last = dos::peek(bios_data, bda_last_row);
     s.height = last ? last + 1 : 25;
     s.seg = s.mode == mono_mode ? mono_memory : colour_memory;
-    s.base = static_cast<uint16_t>(dos::peek(bios_data, bda_page_offset) |
-                                   dos::peek(bios_data, bda_page_offset + 1) << 8);
+    s.base = dos::peek_word(bios_data, bda_page_offset);
     if (win_right == 0 || win_right > s.width || win_bottom > s.height) {
         win_left = win_top = 1;
         win_right = s.width;

@@ -38,6 +38,11 @@ inline uint8_t peek(uint16_t seg, uint16_t off)
     return v;
 }
 
+inline uint16_t peek_word(uint16_t seg, uint16_t off)
+{
+    return static_cast<uint16_t>(peek(seg, off) | peek(seg, static_cast<uint16_t>(off + 1)) << 8);
+}
+
 // Set by the startup.
 extern uint16_t psp;         // segment of the program segment prefix
 extern uint16_t entry_ax;    // AX at entry: AL and AH tell whether the first two

@@ -40,16 +40,11 @@ const char* environment = "";    // "NAME=value" strings, an empty one last
 Handler handlers[max_handlers];
 int handler_count;
 
-uint16_t peek_word(uint16_t seg, uint16_t off)
-{
-    return static_cast<uint16_t>(dos::peek(seg, off) | dos::peek(seg, static_cast<uint16_t>(off + 1)) << 8);
-}
-
 // Copies the environment block, and the program's path that DOS 3 and later
 // put after it, into the data segment.
 void copy_environment()
 {
-    uint16_t seg = peek_word(dos::psp, psp_env_segment);
+    uint16_t seg = dos::peek_word(dos::psp, psp_env_segment);
     if (seg == 0)
         return;
     int n = 0;
@@ -69,9 +64,9 @@ void copy_environment()
     // The word count of the strings that follow; an empty block may have one
     // NUL or two before it.
     uint16_t at = static_cast<uint16_t>(n + 1);
-    if (n == 0 && peek_word(seg, at) != 1)
+    if (n == 0 && dos::peek_word(seg, at) != 1)
         at = 2;
-    if (peek_word(seg, at) == 0)
+    if (dos::peek_word(seg, at) == 0)
         return;
     at = static_cast<uint16_t>(at + 2);
     for (int i = 0; i < static_cast<int>(sizeof program) - 1; ++i) {
