@@ -175,6 +175,7 @@ void gettextinfo(text_info* ti)
 
 int gettext(int left, int top, int right, int bottom, void* buf)
 {
+    fflush(out);
     Screen s = screen();
     if (!inside(s, left, top, right, bottom))
         return 0;
