@@ -7,6 +7,7 @@ namespace sys {
 namespace {
 
 constexpr uint16_t file_not_found = 2;
+constexpr uint16_t dir_mode = mode_dir | mode_read | mode_write | mode_exec;
 // DOS reports at most 64 bytes for function 47h; DOSBox lets directories
 // grow to 80 characters and reports them whole.
 constexpr int dos_cwd_size = 128;
@@ -99,12 +100,7 @@ bool getcwd(char* buf, int size)
 {
     char dir[dos_cwd_size];
     int drive = getdisk();
-    if (!cwd_of(0, dir)) {
-        if (size > 0)
-            buf[0] = 0;
-        return false;
-    }
-    if (static_cast<int>(strlen(dir)) + 4 > size) {
+    if (!cwd_of(0, dir) || static_cast<int>(strlen(dir)) + 4 > size) {
         if (size > 0)
             buf[0] = 0;
         return false;
@@ -154,7 +150,7 @@ int stat(const char* path, Stat* st)
     FindRecord rec;
     if (findfirst(path, &rec, attr_hidden | attr_system | attr_directory) == 0) {
         if (rec.attrib & attr_directory)
-            st->mode = mode_dir | mode_read | mode_write | mode_exec;
+            st->mode = dir_mode;
         else
             st->mode = static_cast<uint16_t>(mode_file | mode_read | mode_exec |
                                               (rec.attrib & attr_readonly ? 0 : mode_write));
@@ -163,7 +159,7 @@ int stat(const char* path, Stat* st)
         return 0;
     }
     if (enters(path)) {
-        st->mode = mode_dir | mode_read | mode_write | mode_exec;
+        st->mode = dir_mode;
         st->mtime = 0;
         st->size = 0;
         return 0;
