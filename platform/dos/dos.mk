@@ -55,15 +55,7 @@ $(DOS_OBJ)/%.o: %.S
 	@$(DOS_CXX) $(DOS_CXXFLAGS) -I$(BUILD)/boot -c -o $@ $<
 
 # Test sources see our GoogleTest subset as <gtest/gtest.h>.
-$(DOS_OBJ)/tests/unit/%.o: tests/unit/%.cpp
-	@mkdir -p $(@D)
-	@echo "  CXX  $<"
-	@$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
-
-$(DOS_OBJ)/tests/dos/gtest/%.o: tests/dos/gtest/%.cpp
-	@mkdir -p $(@D)
-	@echo "  CXX  $<"
-	@$(DOS_CXX) $(DOS_CXXFLAGS) -Itests/dos/gtest -c -o $@ $<
+$(DOS_OBJ)/tests/unit/%.o $(DOS_OBJ)/tests/dos/gtest/%.o: DOS_CXXFLAGS += -Itests/dos/gtest
 
 # The platform is an archive, so that a program takes only the pieces it uses.
 $(DOS_LIBSYS): $(call dos_objs,$(DOS_SYS_SRC))
