@@ -15,10 +15,6 @@ void print(const char* tag, const internal::TestInfo* t)
     sys::printf("%s %s.%s\n", tag, t->suite, t->name);
 }
 
-}  // namespace
-
-namespace {
-
 constexpr size_t text_size = 320;
 char expectation_text[text_size];
 char streamed_text[text_size];
