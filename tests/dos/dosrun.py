@@ -230,7 +230,8 @@ def _parse_result(result, text):
 
 def _start(cases, work, build, programs, results):
     """One DOSBox start for `cases` (a list of (index, case)); fills the results
-    of the cases that ran and returns the indexes of those that did not."""
+    of the cases that ran and returns the indexes of those that did not, and
+    whether DOSBox had to be stopped."""
     harness = os.path.join(work, "E")
     os.makedirs(harness)
     shutil.copy(os.path.join(build, "dos", "LAUNCH.COM"), os.path.join(harness, "LAUNCH.COM"))
@@ -326,9 +327,9 @@ def run(cases, build="build", jobs=None, keep=False):
         if not os.path.isfile(_program_path(c.program, build)):
             results[i] = Result(c)
             results[i].error = f"{_program_path(c.program, build)} is missing: run make dos first"
-    programs = sorted({_program_path(c.program, build) for i, c in enumerate(cases) if i not in results})
-    jobs = jobs or os.cpu_count() or 2
     indexed = [(i, c) for i, c in enumerate(cases) if i not in results]
+    programs = sorted({_program_path(c.program, build) for _, c in indexed})
+    jobs = jobs or os.cpu_count() or 2
     per_start = max(1, min(CASES_PER_START, -(-len(indexed) // jobs)))
     chunks = [indexed[i:i + per_start] for i in range(0, len(indexed), per_start)]
     tmp = tempfile.mkdtemp(prefix="dosrun-")
