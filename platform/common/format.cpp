@@ -273,8 +273,6 @@ int format(Sink sink, void* ctx, const char* fmt, va_list ap)
             break;
         }
         case 'g':
-        case 'f':
-        case 'e':
             general(o, sp, va_arg(ap, double));
             break;
         case '%':
