@@ -14,6 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gentree  # noqa: E402
+from benchlib import verdict  # noqa: E402
 
 LINES = 20000
 CYCLES = 6000     # a slow 386: fixed, well within what the host keeps up with
@@ -87,20 +88,10 @@ def run(build):
             full, hits = best(work, f"SRCHBNCH C:\\TREE.ZUX {arg}")
             search = (full - search_empty) / REPEAT
             ratio = search / floor
-            verdict = ""
-            if target is not None:
-                met = ratio <= target
-                ok = ok and met
-                verdict = f" (target <= {target}) {'ok' if met else 'OVER TARGET'}"
+            said, met = verdict(ratio, target)
+            ok = ok and met
             print(f"DOSBox search for {arg}: {search:.0f} ms a run, hits (perfect wild) {hits}; "
-                  f"ratio {ratio:.2f}{verdict}")
+                  f"ratio {ratio:.2f}{said}")
         return ok
     finally:
         shutil.rmtree(work, ignore_errors=True)
-
-
-if __name__ == "__main__":
-    import argparse
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    raise SystemExit(0 if run(os.path.abspath(ap.parse_args().build)) else 1)

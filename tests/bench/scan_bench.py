@@ -5,8 +5,11 @@ import os
 import random
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from benchlib import best_of  # noqa: E402
 
 DIRS = 20000
 RUNS = 5
@@ -31,16 +34,6 @@ def make_tree(top, count, seed=1):
             open(os.path.join(d, "FILE.TXT"), "w").close()
 
 
-def best_of(runs, fn):
-    best = None
-    for _ in range(runs):
-        t0 = time.perf_counter()
-        fn()
-        t = (time.perf_counter() - t0) * 1000
-        best = t if best is None or t < best else best
-    return best
-
-
 def run(build):
     prog = os.path.join(build, "host", "scan_bench")
     work = tempfile.mkdtemp(prefix="zb", dir="/tmp")
@@ -56,7 +49,7 @@ def run(build):
         def find():
             with open(find_out, "w") as f:
                 subprocess.run(["find", top, "-type", "d"], stdout=f, check=True)
-        find_ms = best_of(RUNS, find)
+        find_ms, _ = best_of(RUNS, find)
         with open(find_out) as f:
             found = sorted(f.read().splitlines())
         with open(out) as f:
@@ -70,10 +63,3 @@ def run(build):
         return ok
     finally:
         shutil.rmtree(work, ignore_errors=True)
-
-
-if __name__ == "__main__":
-    import argparse
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    raise SystemExit(0 if run(os.path.abspath(ap.parse_args().build)) else 1)
