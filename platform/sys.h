@@ -15,6 +15,12 @@ namespace sys {
 
 [[noreturn]] void exit(int status);      // flushes the standard streams first
 const char* getenv(const char* name);    // null when not set
+// The run has changed to `dir`, its final directory. Under DOS that change
+// is the command interpreter's as well, so there is nothing to do. A Unix
+// process cannot change the directory of the shell that started it: there
+// the directory is written to the file that the variable ZUX_CDFILE names,
+// for a shell function to change to; a failure is reported on err.
+void hand_over_dir(const char* dir);
 
 // ------------------------------------------------------------------- heap
 

@@ -129,6 +129,11 @@ const char* getenv(const char* name)
     return nullptr;
 }
 
+// The change of directory was DOS's own, already in force for the shell.
+void hand_over_dir(const char*)
+{
+}
+
 void exit(int status)
 {
     while (handler_count > 0)

@@ -44,11 +44,15 @@ std::string tree(const char* root);
 // ---------------------------------------------------------- environment
 void set_env(const char* name, const char* value);   // null value unsets
 
+// The directory that a run handed over to its caller (the file of
+// ZUX_CDFILE on the host) since the last clear_output; empty when none.
+std::string handed_over();
+
 // ------------------------------------------------------ standard streams
 void set_stdin(const std::string& text);
 std::string out();                           // what was written to stdout
 std::string err();                           // ... and to stderr
-void clear_output();
+void clear_output();                         // ... and the handed-over directory
 
 // ----------------------------------------------------------------- heap
 // The allocation after `n` more successful ones fails; -1 disarms.

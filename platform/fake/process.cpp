@@ -16,6 +16,7 @@ namespace {
 
 std::map<std::string, std::string> environment;
 long allocs_until_failure = -1;
+std::string handed_over_dir;
 
 }  // namespace
 
@@ -28,6 +29,7 @@ void reset_process()
 {
     environment.clear();
     allocs_until_failure = -1;
+    handed_over_dir.clear();
     stdin_text.clear();
     stdin_pos = 0;
     stdout_text.clear();
@@ -73,6 +75,12 @@ void clear_output()
     sys::fflush(sys::out);
     stdout_text.clear();
     stderr_text.clear();
+    handed_over_dir.clear();
+}
+
+std::string handed_over()
+{
+    return handed_over_dir;
 }
 
 void fail_alloc_after(long n)
@@ -110,6 +118,11 @@ const char* getenv(const char* name)
 {
     auto it = fake::environment.find(name);
     return it == fake::environment.end() ? nullptr : it->second.c_str();
+}
+
+void hand_over_dir(const char* dir)
+{
+    fake::handed_over_dir = dir;
 }
 
 void* malloc(size_t n)

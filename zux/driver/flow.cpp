@@ -38,6 +38,13 @@ static void recordCurrent(RunState* run)
     }
 }
 
+// The last change of a run; the caller learns of it when it took.
+static void changeFinally(RunState* run)
+{
+    if (sys::chdir(run->best_match) == 0)
+        sys::hand_over_dir(run->best_match);
+}
+
 int pickDir(nameset list, int* use_HOME)
 {
     if (!list)
@@ -86,7 +93,7 @@ void zux_flow(RunState* run)
         sys::strcpy(run->best_match, run->stackptr);
         echo(run);
         changeDisk(run->best_match, &run->use_HOME);
-        sys::chdir(run->best_match);
+        changeFinally(run);
         stack_write(run->DirStack, run->stackfile);
         return;
     }
@@ -97,7 +104,7 @@ void zux_flow(RunState* run)
         changeDisk(run->best_match, &run->use_HOME);
         sys::chdir(run->dir);
         recordCurrent(run);
-        sys::chdir(run->best_match);
+        changeFinally(run);
         return;
     }
 
@@ -146,5 +153,5 @@ void zux_flow(RunState* run)
         return;
     }
     recordCurrent(run);
-    sys::chdir(run->best_match);
+    changeFinally(run);
 }

@@ -121,6 +121,39 @@ TEST_F(Flow, OneMatchIsTakenWithoutAsking)
     EXPECT_EQ(withoutCr(fake::out()), "-> /WORK/SUB\n");
 }
 
+// The caller hears of the final directory after a change that took, and of
+// nothing when the run changes nothing.
+TEST_F(Flow, TheFinalDirectoryIsHandedOverWhenTheChangeTook)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<int> keys;
+        const char* handed_over;
+    } cases[] = {
+        {{"sub"}, {}, "c:/WORK/SUB"},
+        {{"-c", "sub"}, {}, "c:/WORK/SUB"},
+        {{"src"}, {'b'}, "c:/B/SRC"},
+        {{"src"}, {27}, ""},
+        {{"gone"}, {}, ""},
+        {{"nothere"}, {}, ""},
+        {{"-a"}, {}, ""},
+        {{"-"}, {}, "/A/SRC"},
+        {{"="}, {'b'}, "/B/SRC"},
+        {{"="}, {13}, ""},
+    };
+    fake::make_dirs("C:\\A\\SRC");
+    fake::make_dirs("C:\\B\\SRC");
+    for (const Case& c : cases) {
+        fake::put_file("C:\\TREEDATA.ZUX", "/A/SRC\r\n/B/SRC\r\n/GONE\r\n");
+        fake::put_file("C:\\STACK.ZUX", "1 1\r\n/A/SRC\r\n/B/SRC\r\n/WORK\r\n");
+        sys::chdir("C:\\WORK");
+        fake::set_keys(c.keys);
+        zux(c.args);
+        EXPECT_EQ(fake::handed_over(), c.handed_over) << c.args[0];
+        fake::clear_output();
+    }
+}
+
 TEST_F(Flow, AddingTheCurrentDirectoryEndsTheRun)
 {
     fake::put_file("C:\\TREEDATA.ZUX", "/A\r\n");
