@@ -1,11 +1,30 @@
-// The console library of the host programs, on a terminal: ANSI escape
-// sequences for the cursor, the window's rows and clearing; keys in raw mode,
-// with the arrow and page keys given as 0 and their DOS scan codes. The
-// terminal wraps text at the screen's right edge, so a window narrower than
-// the screen still wraps there. The screen cannot be read back: gettext
-// saves nothing.
+// The console library of the host programs, on a Unix terminal.
+//
+// Plain ECMA-48 (ANSI) sequences, not terminfo: the few that are used here
+// (cursor place, scrolling region, index, erase to the end of the line, the
+// cursor report and xterm's alternate screen) are understood alike by every
+// terminal that Linux users run (xterm and the VTE, Konsole, kitty and
+// alacritty terminals, tmux, screen), and the keys are decoded from both
+// forms that terminals send (CSI and SS3), so a terminfo library would add a
+// dependency and a second way of drawing without showing more.
+//
+// The screen cannot be read back, so it is saved the terminal's way: gettext
+// of the whole screen switches to the alternate screen, and puttext of the
+// whole screen switches back, which shows again what the screen held and
+// puts the cursor back. In between the terminal is the chooser's: keys come
+// raw, without echo, and Ctrl-C is a key. The terminal's modes and its
+// screen come back on every way out: puttext, the end of the program (also
+// through the memory-failure report) and a signal that ends it.
+//
+// Windows and cursor places are clipped to the real screen, so that a
+// terminal of fewer than 25 rows still shows the prompt on its last row.
+// The terminal wraps text at the screen's right edge, so a window narrower
+// than the screen still wraps there. Keys are read from standard input;
+// extended keys come as 0 and their DOS scan codes.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,14 +36,17 @@ namespace sys {
 
 namespace {
 
-constexpr int scan_up = 72;
-constexpr int scan_page_up = 73;
-constexpr int scan_down = 80;
-constexpr int scan_page_down = 81;
-
 int tty = -2;          // the terminal, or standard output when there is none
 int win_left = 1, win_top = 1, win_right = 0, win_bottom = 0;
 int pending_scan = -1; // the second half of an extended key
+int pending_byte = -1; // a byte read ahead while telling Esc from a sequence
+
+// Set only between gettext and puttext, and read by the signal handler.
+volatile sig_atomic_t alternate = 0;
+volatile sig_atomic_t raw_input = 0;
+termios cooked;        // standard input's modes before raw input
+
+constexpr char leave_alternate[] = "\033[r\033[?1049l";   // whole scrolling region, main screen
 
 int console()
 {
@@ -40,6 +62,8 @@ void emit(const char* s, int n)
 {
     while (n > 0) {
         ssize_t k = ::write(console(), s, static_cast<size_t>(n));
+        if (k < 0 && errno == EINTR)
+            continue;
         if (k <= 0)
             return;
         s += k;
@@ -50,6 +74,72 @@ void emit(const char* s, int n)
 void emit(const char* s)
 {
     emit(s, static_cast<int>(strlen(s)));
+}
+
+void leave_raw()
+{
+    if (raw_input) {
+        ::tcsetattr(0, TCSANOW, &cooked);
+        raw_input = 0;
+    }
+}
+
+// Back to the modes and the screen the terminal had; safe in a signal handler.
+void restore_terminal()
+{
+    leave_raw();
+    if (alternate) {
+        ssize_t ignored = ::write(tty, leave_alternate, sizeof leave_alternate - 1);
+        (void)ignored;
+        alternate = 0;
+    }
+}
+
+void restore_and_die(int sig)
+{
+    restore_terminal();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// Once, before the terminal is first changed: restore it at the program's
+// end and on the signals that end a program (those not ignored already).
+void arm_restore()
+{
+    static bool armed = false;
+    if (armed)
+        return;
+    armed = true;
+    ::atexit(restore_terminal);
+    struct sigaction sa {};
+    sa.sa_handler = restore_and_die;
+    sigemptyset(&sa.sa_mask);
+    static const int ending[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
+    for (int sig : ending) {
+        struct sigaction old;
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            ::sigaction(sig, &sa, nullptr);
+    }
+}
+
+// Keys one at a time, no echo, no signals from the keyboard; output is left
+// as it is, so that a line end on standard output still returns the carriage.
+bool enter_raw()
+{
+    if (raw_input)
+        return true;
+    if (::tcgetattr(0, &cooked) != 0)
+        return false;
+    termios raw = cooked;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    arm_restore();
+    if (::tcsetattr(0, TCSANOW, &raw) != 0)
+        return false;
+    raw_input = 1;
+    return true;
 }
 
 void screen_size(int* width, int* height)
@@ -74,6 +164,13 @@ void move_to(int x, int y)
     char seq[24];
     snprintf(seq, sizeof seq, "\033[%d;%dH", y, x);
     emit(seq);
+}
+
+bool whole_screen(int left, int top, int right, int bottom)
+{
+    int width, height;
+    screen_size(&width, &height);
+    return left == 1 && top == 1 && right == width && bottom == height;
 }
 
 // Asks the terminal where its cursor is; false when it does not answer.
@@ -140,6 +237,11 @@ void console_sink(const char* s, int n, void*)
 // gives up after a tenth of a second (the rest of an escape sequence).
 int read_byte(bool briefly)
 {
+    if (pending_byte >= 0) {
+        int c = pending_byte;
+        pending_byte = -1;
+        return c;
+    }
     termios t;
     bool timed = briefly && ::tcgetattr(0, &t) == 0;
     if (timed) {
@@ -160,14 +262,65 @@ int read_byte(bool briefly)
     return r == 1 ? c : -1;
 }
 
-// The scan code of an escape sequence after ESC; 27 for Esc alone, 0 for a
-// sequence that means nothing here.
+// DOS scan codes of the keys that terminals send as sequences.
+constexpr int scan_f1 = 59, scan_home = 71, scan_up = 72, scan_page_up = 73,
+              scan_left = 75, scan_right = 77, scan_end = 79, scan_down = 80,
+              scan_page_down = 81, scan_insert = 82, scan_delete = 83,
+              scan_f11 = 133, scan_f12 = 134;
+
+// The key of a sequence "ESC [ letter" or "ESC O letter", with or without
+// modifier parameters ("ESC [ 1 ; 5 A").
+int letter_key(int c)
+{
+    switch (c) {
+    case 'A': return scan_up;
+    case 'B': return scan_down;
+    case 'C': return scan_right;
+    case 'D': return scan_left;
+    case 'H': return scan_home;
+    case 'F': return scan_end;
+    case 'P': case 'Q': case 'R': case 'S': return scan_f1 + (c - 'P');
+    default: return 0;
+    }
+}
+
+// The key of a sequence "ESC [ number ~" (VT220 editing and function keys).
+int number_key(long n)
+{
+    switch (n) {
+    case 1: case 7: return scan_home;
+    case 2: return scan_insert;
+    case 3: return scan_delete;
+    case 4: case 8: return scan_end;
+    case 5: return scan_page_up;
+    case 6: return scan_page_down;
+    case 23: return scan_f11;
+    case 24: return scan_f12;
+    default:
+        if (n >= 11 && n <= 15)
+            return scan_f1 + static_cast<int>(n - 11);   // F1 to F5
+        if (n >= 17 && n <= 21)
+            return scan_f1 + 5 + static_cast<int>(n - 17);   // F6 to F10
+        return 0;
+    }
+}
+
+// After ESC: 27 for Esc alone, else the scan code of the sequence, 0 for
+// one that means nothing here (also Alt with a key, which DOS gives as an
+// extended key that the chooser ignores).
 int escape_sequence()
 {
     int c = read_byte(true);
-    if (c != '[' && c != 'O')
+    if (c < 0)
         return 27;
-    char body[8];
+    if (c == 27) {
+        pending_byte = c;   // Esc pressed twice
+        return 27;
+    }
+    if (c != '[' && c != 'O')
+        return 0;
+    bool ss3 = c == 'O';
+    char body[16];
     int n = 0;
     for (;;) {
         c = read_byte(true);
@@ -175,19 +328,16 @@ int escape_sequence()
             return 0;
         if (n < static_cast<int>(sizeof body) - 1)
             body[n++] = static_cast<char>(c);
-        if (c >= 0x40 && c <= 0x7E)
+        // The Linux console sends F1 to F5 as "ESC [ [ A" to "ESC [ [ E".
+        if (c >= 0x40 && c <= 0x7E && !(c == '[' && n == 1 && !ss3))
             break;
     }
     body[n] = 0;
-    if (strcmp(body, "A") == 0)
-        return scan_up;
-    if (strcmp(body, "B") == 0)
-        return scan_down;
-    if (strcmp(body, "5~") == 0)
-        return scan_page_up;
-    if (strcmp(body, "6~") == 0)
-        return scan_page_down;
-    return 0;
+    if (body[0] == '[')
+        return body[1] >= 'A' && body[1] <= 'E' ? scan_f1 + (body[1] - 'A') : 0;
+    if (c == '~')
+        return number_key(strtol(body, nullptr, 10));
+    return letter_key(c);
 }
 
 int terminal_key()
@@ -228,21 +378,35 @@ void gettextinfo(text_info* ti)
     ti->cury = static_cast<uint8_t>(y - win_top + 1);
 }
 
-int gettext(int, int, int, int, void*)
+int gettext(int left, int top, int right, int bottom, void*)
 {
-    return 0;
+    if (alternate || !::isatty(console()) || !whole_screen(left, top, right, bottom))
+        return 0;
+    fflush(out);
+    arm_restore();
+    alternate = 1;
+    emit("\033[?1049h");   // the cursor is saved, the alternate screen cleared
+    enter_raw();
+    return 1;
 }
 
-int puttext(int, int, int, int, const void*)
+int puttext(int left, int top, int right, int bottom, const void*)
 {
-    return 0;
+    if (!alternate || !whole_screen(left, top, right, bottom))
+        return 0;
+    fflush(out);
+    restore_terminal();
+    win_right = win_bottom = 0;
+    return 1;
 }
 
 void window(int left, int top, int right, int bottom)
 {
     int width, height;
     screen_size(&width, &height);
-    if (left < 1 || top < 1 || right > width || bottom > height || left > right || top > bottom)
+    right = right < width ? right : width;
+    bottom = bottom < height ? bottom : height;
+    if (left < 1 || top < 1 || left > right || top > bottom)
         return;
     fflush(out);
     win_left = left;
@@ -276,10 +440,11 @@ void clrscr()
 void gotoxy(int x, int y)
 {
     default_window();
-    if (x < 1 || y < 1 || x > win_right - win_left + 1 || y > win_bottom - win_top + 1)
+    if (x < 1 || y < 1)
         return;
+    int columns = win_right - win_left + 1, rows = win_bottom - win_top + 1;
     fflush(out);
-    move_to(win_left + x - 1, win_top + y - 1);
+    move_to(win_left + (x < columns ? x : columns) - 1, win_top + (y < rows ? y : rows) - 1);
 }
 
 int cprintf(const char* fmt, ...)
@@ -301,19 +466,15 @@ int getch()
         pending_scan = -1;
         return scan;
     }
-    termios saved;
-    if (::tcgetattr(0, &saved) != 0) {
+    // Outside a saved screen the terminal is raw for this one key only.
+    bool one_key = !raw_input;
+    if (!enter_raw()) {
         int c = read_byte(false);
         return c == '\n' ? '\r' : c;
     }
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(0, TCSANOW, &raw);
     int c = terminal_key();
-    ::tcsetattr(0, TCSANOW, &saved);
+    if (one_key)
+        leave_raw();
     return c == 127 ? 8 : c;
 }
 
