@@ -2,24 +2,28 @@
 #   make demo    build everything and show ZUX.EXE at work in DOSBox
 #   make test    build everything and run every test
 #   make bench   the benchmarks (not part of make test)
+#   make install the host zux, its shell functions and manual page, into
+#                $(DESTDIR)$(PREFIX) (PREFIX /usr/local); make uninstall
 
 BUILD := build
 HOST := $(BUILD)/host
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all setup host dos boot test test-host test-dos test-boot demo bench clean
+.PHONY: all setup host dos boot test test-host test-dos test-boot demo bench clean install uninstall
 
 all: host dos boot
 
 # Tools the builds and tests need, by the Debian package that brings them.
 PACKAGES := g++ cmake make python3 libgtest-dev libbenchmark-dev nasm dosbox \
-            qemu-system-x86 mtools dosfstools nodejs npm
+            qemu-system-x86 mtools dosfstools nodejs npm tmux zsh fish man-db
 
 setup:
 	@sh tests/setup.sh $(PACKAGES)
 
 host:
-	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE_HOST)
 	@cmake --build $(HOST) -j $(JOBS)
 
 boot: $(BUILD)/boot/sector.bin
@@ -53,6 +57,22 @@ demo: setup
 
 bench: setup host dos
 	@python3 tests/bench/run.py --build $(BUILD)
+
+# What Linux users install: the program alone is built for it.
+INSTALLED := $(DESTDIR)$(PREFIX)/bin/zux $(DESTDIR)$(PREFIX)/share/zux/zux.bash \
+             $(DESTDIR)$(PREFIX)/share/zux/zux.fish $(DESTDIR)$(PREFIX)/share/man/man1/zux.1
+
+install:
+	@$(CONFIGURE_HOST)
+	@cmake --build $(HOST) -j $(JOBS) --target zux
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/zux $(DESTDIR)$(PREFIX)/share/man/man1
+	install -m 755 $(HOST)/zux $(DESTDIR)$(PREFIX)/bin/zux
+	install -m 644 shell/zux.bash shell/zux.fish $(DESTDIR)$(PREFIX)/share/zux/
+	install -m 644 shell/zux.1 $(DESTDIR)$(PREFIX)/share/man/man1/zux.1
+
+uninstall:
+	rm -f $(INSTALLED)
+	-rmdir $(DESTDIR)$(PREFIX)/share/zux 2>/dev/null
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,32 @@
+# zux for fish: a function that takes the shell to the directory that the
+# zux program changes to. Load it from ~/.config/fish/config.fish with
+#     source /usr/local/share/zux/zux.fish
+# (the share directory of the prefix zux was installed with).
+#
+# A program cannot change the directory of the shell that started it, so the
+# program writes the directory it changed to into a private temporary file
+# named by ZUX_CDFILE, and the function changes to what the file holds. The
+# program keeps the terminal (its standard streams are the shell's), so the
+# full-screen chooser and the numbered list work as they do without the
+# function. The file's content is only ever a name for cd.
+function zux --description 'Change to a directory named in part'
+    set -l zux_file (command mktemp --tmpdir zux.XXXXXXXXXX); or return
+    set -g __zux_file $zux_file
+    ZUX_CDFILE=$zux_file command zux $argv
+    set -l zux_status $status
+    set -l zux_dir (command cat -- $zux_file 2>/dev/null | string collect --no-trim-newlines)
+    __zux_remove_file
+    if test -n "$zux_dir"
+        cd $zux_dir; or return
+    end
+    return $zux_status
+end
+
+# An interrupted program ends the whole command line; the file goes when the
+# command line has ended.
+function __zux_remove_file --on-event fish_postexec
+    if set -q __zux_file
+        command rm -f -- $__zux_file
+        set -e __zux_file
+    end
+end
