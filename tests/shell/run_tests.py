@@ -321,6 +321,25 @@ def short_terminal(sh):
     check(got == sh.path("many/m10/lot"), f"b picked {got!r}")
 
 
+def terminal_keys(sh):
+    """Keys in the other forms that terminals send: SS3 arrows (application
+    cursor mode), modifier parameters, the Linux console's F1, Alt with a
+    letter; one escape sequence is one key, and keys that mean nothing are
+    ignored whole."""
+    sh.run("zux lot")
+    sh.term.wait_for_screen("Page 2/2")
+    for sequence, page in ((b"\033OA", 1), (b"\033[6~", 2), (b"\033[5;5~", 1), (b"\033[1;2B", 2),
+                           (b"\033OA", 1), (b"\033[[A\033x\033[15~\033[3~", 1)):
+        sh.term.key("-H", *(f"{b:02x}" for b in sequence))
+        if page == 1:
+            sh.term.wait_for_screen("Page 1/2")
+        else:
+            sh.term.wait_for_screen("Page 2/2")
+    sh.term.key("b")
+    got = sh.pwd()
+    check(got == sh.path("many/m02/lot"), f"b on page 1 picked {got!r}")
+
+
 # --------------------------------------------------------- program cases
 
 def run_zux(zux, root, cdfile, *args):
@@ -443,28 +462,20 @@ def main():
 
         shells = [k for k in Shell.KINDS if shutil.which(k)]
         print(f"shells: {' '.join(shells)}", flush=True)
-        if shutil.which("tmux") and os.path.isdir(installed):
-            for kind in shells:
-                for case in SHELL_CASES:
-                    name = f"{kind}: {case.__name__.replace('_', ' ')}"
-                    if args.k not in name:
-                        continue
 
-                    def one(case=case, kind=kind):
-                        sh = Shell(kind, tempfile.mkdtemp(dir=tmp), installed)
-                        try:
-                            case(sh)
-                        finally:
-                            sh.close()
-                    report(name, one)
-
-            def short():
-                sh = Shell("bash", tempfile.mkdtemp(dir=tmp), installed, height=24)
+        def in_shell(kind, case, height=25):
+            def run():
+                sh = Shell(kind, tempfile.mkdtemp(dir=tmp), installed, height)
                 try:
-                    short_terminal(sh)
+                    case(sh)
                 finally:
                     sh.close()
-            report("bash: paged chooser on 24 rows", short)
+            return run
+
+        runs = [(kind, case, 25) for kind in shells for case in SHELL_CASES]
+        runs += [("bash", short_terminal, 24), ("bash", terminal_keys, 25)]
+        for kind, case, height in runs:
+            report(f"{kind}: {case.__name__.replace('_', ' ')}", in_shell(kind, case, height))
 
         def uninstall():
             make("uninstall", f"BUILD={build}", f"DESTDIR={dest}", f"PREFIX={prefix}")
