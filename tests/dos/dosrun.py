@@ -12,6 +12,8 @@ starts in parallel.
                 cdrom="D",                  # drives mounted as CD-ROM: DOS cannot write them
                 image="D",                  # drives that are FAT floppy images (1.44 MB)
                                             # instead of host folders: they keep attributes
+                room={"D": 1024},           # an image drive left with only this many bytes
+                                            # free (whole clusters of 512) by D:/FILLER.BIN
                 readonly=["D:/RO.TXT"],     # read-only entries, on an image drive only
                 hidden=["D:/HID"],          # hidden and system entries, on an image drive only
                                             # (DOSBox shows the attribute, does not enforce it)
@@ -67,7 +69,8 @@ CASE_SECONDS = 30       # how long one case may run
 
 class Case:
     def __init__(self, name, program, args="", env=None, files=None, dirs=(), mtimes=None,
-                 cdrom="", image="", readonly=(), hidden=(), stdin=b"", cwd="C:\\", check=None):
+                 cdrom="", image="", room=None, readonly=(), hidden=(), stdin=b"", cwd="C:\\",
+                 check=None):
         if len(args) > 126:
             raise ValueError(f"{name}: a command tail has at most 126 characters")
         for k, v in (env or {}).items():
@@ -82,12 +85,15 @@ class Case:
         self.mtimes = dict(mtimes or {})
         self.cdrom = cdrom.upper()
         self.image = image.upper()
+        self.room = dict(room or {})
         self.readonly = list(readonly)
         self.hidden = list(hidden)
         if set(self.cdrom) & set(self.image) or not set(self.cdrom + self.image) <= set("CD"):
             raise ValueError(f"{name}: a drive is a folder, a CD-ROM or an image, C: or D:")
         if "C" in self.cdrom:
             raise ValueError(f"{name}: only D: can be a CD-ROM")
+        if not set(self.room) <= set(self.image):
+            raise ValueError(f"{name}: only an image drive can be filled")
         for path in self.readonly + self.hidden:
             if _split(path)[0] not in self.image:
                 raise ValueError(f"{name}: {path}: read-only and hidden entries need an image drive")
@@ -156,7 +162,25 @@ def _image(case, root, drive):
         _mtools("mattrib", "-i", img, "+r", "::/" + "/".join(_split(path)[1]))
     for path in case.hidden:
         _mtools("mattrib", "-i", img, "+h", "+s", "::/" + "/".join(_split(path)[1]))
+    if drive in case.room:
+        _fill(img, case.room[drive], root)
     return img
+
+
+CLUSTER = 512   # of a 1.44 MB floppy
+
+
+def _fill(img, room, work):
+    """Leaves `room` bytes (rounded up to whole clusters) free on the image."""
+    listing = subprocess.run(["mdir", "-i", img, "::"], env=MTOOLS, capture_output=True, text=True,
+                             check=True).stdout
+    free = int(listing.strip().splitlines()[-1].split("bytes")[0].replace(" ", ""))
+    size = free - -(-room // CLUSTER) * CLUSTER
+    filler = os.path.join(work, "FILLER.BIN")
+    with open(filler, "wb") as f:
+        f.write(b"\0" * size)
+    _mtools("mcopy", "-i", img, filler, "::/FILLER.BIN")
+    os.remove(filler)
 
 
 def _unpack(img, top):
