@@ -77,8 +77,12 @@ extern File* const in;
 extern File* const out;
 extern File* const err;
 
-File* fopen(const char* name, const char* mode);   // modes "r", "w", "a"
+// Modes "r", "w", "a", and "wx": a new file only, failing when `name` exists.
+File* fopen(const char* name, const char* mode);
 int fclose(File* f);
+// As fclose; when a write or the close failed, `why` is the system's text
+// for the first failure.
+int fclose(File* f, const char** why);
 int fgetc(File* f);
 inline int getc(File* f) { return fgetc(f); }
 int ungetc(int c, File* f);                        // one character of push-back
@@ -90,6 +94,10 @@ int fgetrun(char* s, int n, int stop, File* f);
 int fputc(int c, File* f);
 int fputs(const char* s, File* f);
 int fwrite(const void* p, int n, File* f);         // returns bytes written
+// Copies the rest of `from` as a reader sees it (up to the Ctrl-Z that ends
+// a text file on DOS) to `to`, byte for byte, without turning line ends. The
+// last byte copied; eof when there was none.
+int fcopy(File* from, File* to);
 int vfprintf(File* f, const char* fmt, va_list ap);
 int fprintf(File* f, const char* fmt, ...);
 int printf(const char* fmt, ...);
@@ -102,6 +110,8 @@ void fpurge(File* f);
 
 // Writes "word: system error text\n" to err for the last failed call.
 void perror(const char* word);
+// The system error text of the last failed call.
+const char* syserror();
 
 // --------------------------------------------------- drives and directories
 
@@ -114,6 +124,13 @@ bool getcwd(char* buf, int size);
 int mkdir(const char* path);      // one level; 0 on success, -1 on failure
 int rmdir(const char* path);      // an empty directory; 0 or -1
 int unlink(const char* path);     // a file; 0 or -1
+// Puts the file `from` in the place of the file `to`, in the same directory;
+// `to` need not exist, and is never replaced when it is read-only or a
+// directory. 0 on success; -1 when nothing changed; 1 when `to` is gone but
+// `from` kept its own name, so that `from` alone holds the content (DOS
+// renames only to a free name, so it deletes `to` first; the host renames
+// in one step and never leaves that state).
+int replace(const char* from, const char* to);
 // Whether `path` can be opened as a directory (opened and closed at once).
 bool diropens(const char* path);
 

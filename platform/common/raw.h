@@ -5,12 +5,16 @@
 
 namespace sys::raw {
 
-enum class Open { read, write, append };
+// create_new makes a new file and fails when the name exists (whatever it
+// names), so that nothing already there is ever emptied.
+enum class Open { read, write, append, create_new };
 
 // Handles 0, 1 and 2 are the standard input, output and error streams.
 int open(const char* name, Open how);        // handle, or -1
 int read(int h, void* buf, int n);           // bytes read, 0 at the end, -1 on error
-int write(int h, const void* buf, int n);    // bytes written, -1 on error
+// Bytes written, fewer when the disk is full (the text for the last failed
+// call then says so), -1 on error.
+int write(int h, const void* buf, int n);
 int close(int h);                            // 0 or -1
 
 // Whether text files end their lines with CR LF on this platform.

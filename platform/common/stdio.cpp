@@ -12,6 +12,7 @@ struct File {
     bool text;         // CR LF on write and Ctrl-Z as the end, where the platform has a text mode
     bool at_end;
     bool failed;
+    const char* why;   // the system's text for the first failure
     bool per_line;     // flush at every line end
     int pushed;        // ungetc's character, or eof
     int pos, len;      // read position and fill of buf
@@ -30,9 +31,9 @@ constexpr char ctrl_z = 0x1A;
 char out_buf[128];
 char in_buf[1];   // one byte at a time, so that key reads and line reads interleave
 
-File std_in{0, Dir::read, true, false, false, false, eof, 0, 0, 1, in_buf, nullptr};
-File std_out{1, Dir::write, true, false, false, true, eof, 0, 0, sizeof out_buf, out_buf, nullptr};
-File std_err{2, Dir::write, true, false, false, false, eof, 0, 0, 0, nullptr, nullptr};
+File std_in{0, Dir::read, true, false, false, nullptr, false, eof, 0, 0, 1, in_buf, nullptr};
+File std_out{1, Dir::write, true, false, false, nullptr, true, eof, 0, 0, sizeof out_buf, out_buf, nullptr};
+File std_err{2, Dir::write, true, false, false, nullptr, false, eof, 0, 0, 0, nullptr, nullptr};
 
 File* opened = nullptr;
 
@@ -46,13 +47,20 @@ inline bool has_byte(Word w, int b)
     return ((x - byte_ones) & ~x & (byte_ones * 0x80)) != 0;
 }
 
+void fail(File* f)
+{
+    if (!f->failed)
+        f->why = raw::last_error_text();
+    f->failed = true;
+}
+
 bool drain(File* f)
 {
     int done = 0;
     while (done < f->len) {
         int n = raw::write(f->handle, f->buf + done, f->len - done);
         if (n <= 0) {
-            f->failed = true;
+            fail(f);
             f->len = 0;
             return false;
         }
@@ -67,7 +75,7 @@ bool put_raw(File* f, const char* s, int n)
     if (f->cap == 0) {
         int n0 = raw::write(f->handle, s, n);
         if (n0 != n)
-            f->failed = true;
+            fail(f);
         return n0 == n;
     }
     while (n > 0) {
@@ -119,7 +127,7 @@ bool refill(File* f)
     if (n <= 0) {
         f->at_end = true;
         if (n < 0)
-            f->failed = true;
+            fail(f);
         return false;
     }
     f->pos = 0;
@@ -146,7 +154,7 @@ File* fopen(const char* name, const char* mode)
         how = raw::Open::read;
         break;
     case 'w':
-        how = raw::Open::write;
+        how = strchr(mode, 'x') ? raw::Open::create_new : raw::Open::write;
         break;
     case 'a':
         how = raw::Open::append;
@@ -163,7 +171,8 @@ File* fopen(const char* name, const char* mode)
         return nullptr;
     }
     *f = File{h, how == raw::Open::read ? Dir::read : Dir::write, strchr(mode, 'b') == nullptr,
-              false, false, false, eof, 0, 0, file_buffer, reinterpret_cast<char*>(f + 1), opened};
+              false, false, nullptr, false, eof, 0, 0, file_buffer, reinterpret_cast<char*>(f + 1),
+              opened};
     opened = f;
     return f;
 }
@@ -177,13 +186,24 @@ int fflush(File* f)
 
 int fclose(File* f)
 {
+    const char* why;
+    return fclose(f, &why);
+}
+
+int fclose(File* f, const char** why)
+{
+    *why = nullptr;
     if (!f)
         return eof;
     int r = fflush(f);
     if (f->failed)
         r = eof;
-    if (raw::close(f->handle) != 0)
+    *why = f->why;
+    if (raw::close(f->handle) != 0) {
         r = eof;
+        if (!*why)
+            *why = raw::last_error_text();
+    }
     for (File** p = &opened; *p; p = &(*p)->next) {
         if (*p == f) {
             *p = f->next;
@@ -207,6 +227,7 @@ void reset_std_streams()
     File* std[] = {&std_in, &std_out, &std_err};
     for (File* f : std) {
         f->at_end = f->failed = false;
+        f->why = nullptr;
         f->pushed = eof;
         f->pos = f->len = 0;
     }
@@ -325,6 +346,38 @@ int fwrite(const void* p, int n, File* f)
     return f && put(f, static_cast<const char*>(p), n) ? n : 0;
 }
 
+int fcopy(File* from, File* to)
+{
+    if (!from || !to || from->dir != Dir::read || to->dir != Dir::write)
+        return eof;
+    int last = eof;
+    if (from->pushed != eof) {
+        char c = static_cast<char>(from->pushed);
+        from->pushed = eof;
+        put_raw(to, &c, 1);
+        last = static_cast<unsigned char>(c);
+    }
+    bool ends_at_z = from->text && raw::crlf;
+    while (from->pos < from->len || refill(from)) {
+        const char* p = from->buf + from->pos;
+        int n = from->len - from->pos;
+        const char* z = ends_at_z ? static_cast<const char*>(memchr(p, ctrl_z, static_cast<size_t>(n))) : nullptr;
+        int run = z ? static_cast<int>(z - p) : n;
+        if (run > 0) {
+            if (!put_raw(to, p, run))
+                break;
+            last = static_cast<unsigned char>(p[run - 1]);
+        }
+        from->pos += run;
+        if (z) {
+            from->at_end = true;
+            from->pos = from->len;
+            break;
+        }
+    }
+    return last;
+}
+
 int vfprintf(File* f, const char* fmt, va_list ap)
 {
     if (!f)
@@ -371,6 +424,11 @@ void fpurge(File* f)
 void perror(const char* word)
 {
     fprintf(err, "%s: %s\n", word, raw::last_error_text());
+}
+
+const char* syserror()
+{
+    return raw::last_error_text();
 }
 
 }  // namespace sys

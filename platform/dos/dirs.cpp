@@ -127,6 +127,19 @@ int unlink(const char* path)
     return path_call(0x4100, path) ? 0 : -1;
 }
 
+// Function 56h fails when the new name exists: delete first. 41h refuses a
+// read-only file, and finds no directory to delete.
+int replace(const char* from, const char* to)
+{
+    bool deleted = path_call(0x4100, to);
+    if (!deleted && dos::last_error != file_not_found)
+        return -1;
+    dos::Regs r{0x5600, 0, 0, dos::offset(from), 0, dos::offset(to)};
+    if (dos::call(r))
+        return 0;
+    return deleted ? 1 : -1;
+}
+
 int findfirst(const char* pattern, FindRecord* rec, int attrib)
 {
     set_dta(rec);

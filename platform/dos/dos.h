@@ -51,6 +51,9 @@ extern uintptr_t heap_end;   // the heap may grow up to here (the stack lies abo
 
 // The DOS error code of the last failed call, for raw::last_error_text.
 extern uint16_t last_error;
+// DI of the last call of the critical-error handler: its low byte is the
+// kind of error (0 write-protected, 2 drive not ready, ...).
+extern uint16_t critical_error;
 
 // Calls int21 and records the error code when it fails.
 bool call(Regs& r);

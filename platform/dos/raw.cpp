@@ -7,12 +7,26 @@ namespace sys {
 namespace dos {
 
 uint16_t last_error;
+uint16_t critical_error;
+
+namespace {
+
+constexpr uint16_t failed_on_critical_error = 83;
+constexpr uint16_t first_critical_code = 19;   // write-protected; 31: general failure
+constexpr uint8_t last_critical = 12;
+
+}  // namespace
 
 bool call(Regs& r)
 {
     if (int21(r))
         return true;
     last_error = r.ax;
+    // The critical-error handler answered "fail": the error that DOS met.
+    if (last_error == failed_on_critical_error) {
+        uint8_t code = static_cast<uint8_t>(critical_error);
+        last_error = static_cast<uint16_t>(first_critical_code + (code <= last_critical ? code : last_critical));
+    }
     return false;
 }
 
@@ -25,6 +39,7 @@ const bool crlf = true;
 namespace {
 
 constexpr uint16_t file_not_found = 2;
+constexpr uint16_t disk_full = 39;
 constexpr int max_transfer = 0xFFF0;
 
 int open_existing(const char* name, uint16_t access)
@@ -33,9 +48,10 @@ int open_existing(const char* name, uint16_t access)
     return dos::call(r) ? r.ax : -1;
 }
 
-int create(const char* name)
+// 3Ch truncates a file that exists; 5Bh fails instead.
+int create(const char* name, bool only_new)
 {
-    dos::Regs r{0x3C00, 0, 0, dos::offset(name), 0, 0};
+    dos::Regs r{static_cast<uint16_t>(only_new ? 0x5B00 : 0x3C00), 0, 0, dos::offset(name), 0, 0};
     return dos::call(r) ? r.ax : -1;
 }
 
@@ -45,11 +61,11 @@ int open(const char* name, Open how)
 {
     if (how == Open::read)
         return open_existing(name, 0);
-    if (how == Open::write)
-        return create(name);
+    if (how == Open::write || how == Open::create_new)
+        return create(name, how == Open::create_new);
     int h = open_existing(name, 1);
     if (h < 0 && dos::last_error == file_not_found)
-        h = create(name);
+        h = create(name, false);
     if (h < 0)
         return -1;
     dos::Regs r{0x4202, static_cast<uint16_t>(h), 0, 0, 0, 0};
@@ -76,7 +92,12 @@ int write(int h, const void* buf, int n)
     if (n > max_transfer)
         n = max_transfer;
     dos::Regs r{0x4000, static_cast<uint16_t>(h), static_cast<uint16_t>(n), dos::offset(buf), 0, 0};
-    return dos::call(r) ? r.ax : -1;
+    if (!dos::call(r))
+        return -1;
+    // A full disk takes what fits and reports no error.
+    if (r.ax < n)
+        dos::last_error = disk_full;
+    return r.ax;
 }
 
 int close(int h)
@@ -101,10 +122,20 @@ const char* last_error_text()
     case 17: return "Not same device";
     case 18: return "No more files";
     case 19: return "Disk is write-protected";
+    case 20: return "Unknown unit";
     case 21: return "Drive not ready";
+    case 22: return "Unknown command";
+    case 23: return "Data error (CRC)";
+    case 24: return "Bad request structure length";
+    case 25: return "Seek error";
+    case 26: return "Unknown media type";
+    case 27: return "Sector not found";
+    case 28: return "Printer out of paper";
     case 29: return "Write fault";
     case 30: return "Read fault";
+    case 31: return "General failure";
     case 32: return "Sharing violation";
+    case 39: return "Disk full";
     case 80: return "File exists";
     case 82: return "Cannot make directory entry";
     default: return "Unknown error";

@@ -41,6 +41,22 @@ int disk();                                  // 0 for A:
 // directories with a trailing '\'.
 std::string tree(const char* root);
 
+// ---------------------------------------------------------- file faults
+// Armed until the next reset.
+enum class Fault {
+    read,             // a read of a file fails (a read fault)
+    write,            // a write to a file fails outright (a write fault)
+    close,            // the close of a file written fails (its bytes are stored)
+    replace_delete,   // sys::replace cannot delete the old file: nothing changes
+    replace_rename,   // sys::replace deletes the old file, then cannot rename
+};
+// The call of that kind after `n` more successful ones fails; -1 disarms.
+void fail_after(Fault what, long n);
+// Writes to files may store `bytes` more bytes in all; past that a write
+// stores what fits and returns that short count, as DOS does on a full
+// disk. -1: no limit.
+void disk_room(long bytes);
+
 // ---------------------------------------------------------- environment
 void set_env(const char* name, const char* value);   // null value unsets
 

@@ -51,6 +51,8 @@ int current = 2;
 std::map<int, Handle> handles;
 int next_handle = 5;
 const char* error_text = "No error";
+long fault_after[int(Fault::replace_rename) + 1];
+long room;
 
 constexpr int no_more_files = 18;
 constexpr int path_not_found = 3;
@@ -212,10 +214,43 @@ struct Search {
 };
 static_assert(sizeof(Search) <= sizeof(sys::FindRecord::reserved), "search state fits the find record");
 
+// Whether the next call of kind `what` is the one armed to fail.
+bool faults(Fault what)
+{
+    long& n = fault_after[static_cast<int>(what)];
+    if (n < 0)
+        return false;
+    return n-- == 0;
+}
+
+void detach(Node* n)
+{
+    auto& kids = n->parent->kids;
+    for (auto it = kids.begin(); it != kids.end(); ++it) {
+        if (it->get() == n) {
+            kids.erase(it);
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+void fail_after(Fault what, long n)
+{
+    fault_after[static_cast<int>(what)] = n;
+}
+
+void disk_room(long bytes)
+{
+    room = bytes;
+}
 
 void reset_files()
 {
+    for (long& n : fault_after)
+        n = -1;
+    room = -1;
     drives.clear();
     handles.clear();
     next_handle = 5;
@@ -367,6 +402,10 @@ int open(const char* name, Open how)
             fake::error_text = "Permission denied";
             return -1;
         }
+        if (f && how == Open::create_new) {
+            fake::error_text = "File exists";
+            return -1;
+        }
         if (!f)
             f = fake::add(dir, leaf, false);
         if (how == Open::write)
@@ -398,6 +437,10 @@ int read(int h, void* buf, int n)
     auto it = fake::handles.find(h);
     if (it == fake::handles.end() || it->second.write)
         return -1;
+    if (fake::faults(fake::Fault::read)) {
+        fake::error_text = "Read fault";
+        return -1;
+    }
     return take(it->second.node->data, it->second.pos, buf, n);
 }
 
@@ -411,6 +454,16 @@ int write(int h, const void* buf, int n)
     auto it = fake::handles.find(h);
     if (it == fake::handles.end() || !it->second.write)
         return -1;
+    if (fake::faults(fake::Fault::write)) {
+        fake::error_text = "Write fault";
+        return -1;
+    }
+    if (fake::room >= 0 && n > fake::room) {
+        n = static_cast<int>(fake::room);
+        fake::error_text = "Disk full";
+    }
+    if (fake::room >= 0)
+        fake::room -= n;
     fake::Handle& hd = it->second;
     hd.node->data.replace(hd.pos, static_cast<size_t>(n), p, static_cast<size_t>(n));
     hd.pos += static_cast<size_t>(n);
@@ -419,7 +472,16 @@ int write(int h, const void* buf, int n)
 
 int close(int h)
 {
-    return fake::handles.erase(h) ? 0 : -1;
+    auto it = fake::handles.find(h);
+    if (it == fake::handles.end())
+        return -1;
+    bool written = it->second.write;
+    fake::handles.erase(it);
+    if (written && fake::faults(fake::Fault::close)) {
+        fake::error_text = "Write fault";
+        return -1;
+    }
+    return 0;
 }
 
 const char* last_error_text()
@@ -492,13 +554,7 @@ int remove_node(const char* path, bool want_dir)
         if (h.second.node == n)
             return -1;
     }
-    auto& kids = n->parent->kids;
-    for (auto it = kids.begin(); it != kids.end(); ++it) {
-        if (it->get() == n) {
-            kids.erase(it);
-            break;
-        }
-    }
+    fake::detach(n);
     return 0;
 }
 
@@ -522,6 +578,37 @@ int rmdir(const char* path)
 int unlink(const char* path)
 {
     return remove_node(path, false);
+}
+
+// As DOS: the old file is deleted, then the new one renamed.
+int replace(const char* from, const char* to)
+{
+    Node* f = fake::resolve(from);
+    std::string leaf;
+    Node* dir = fake::resolve(to, &leaf);
+    if (!f || f->dir || dir != f->parent) {
+        fake::error_text = "No such file or directory";
+        return -1;
+    }
+    if (!fake::writable(to)) {
+        fake::error_text = "Permission denied";
+        return -1;
+    }
+    Node* old = fake::child(dir, leaf);
+    bool deleted = false;
+    if (old) {
+        if (fake::faults(fake::Fault::replace_delete) || remove_node(to, false) != 0) {
+            fake::error_text = "Permission denied";
+            return -1;
+        }
+        deleted = true;
+    }
+    if (fake::faults(fake::Fault::replace_rename)) {
+        fake::error_text = "Permission denied";
+        return deleted ? 1 : -1;
+    }
+    f->name = leaf;
+    return 0;
 }
 
 bool diropens(const char* path)

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -119,6 +120,17 @@ int unlink(const char* path)
         return -1;
     }
     return ::unlink(path) == 0 ? 0 : -1;
+}
+
+// One rename, which replaces `to` at once; refused where DOS would refuse.
+int replace(const char* from, const char* to)
+{
+    struct stat st;
+    if (lstat(to, &st) == 0 && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return -1;
+    }
+    return ::rename(from, to) == 0 ? 0 : -1;
 }
 
 bool diropens(const char* path)

@@ -14,6 +14,7 @@ int open(const char* name, Open how)
 {
     int flags = how == Open::read ? O_RDONLY
               : how == Open::write ? O_WRONLY | O_CREAT | O_TRUNC
+              : how == Open::create_new ? O_WRONLY | O_CREAT | O_EXCL
                                    : O_WRONLY | O_CREAT | O_APPEND;
     return ::open(name, flags | O_CLOEXEC, 0666);
 }

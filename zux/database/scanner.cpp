@@ -1,6 +1,7 @@
 // The disk scanner, the drive change of a path, and the directory-name queue.
 #include "zux/database/scanner.h"
 
+#include "zux/database/datafile.h"
 #include "zux/database/direnum.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
@@ -17,9 +18,16 @@ const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 dd_ffblk scan_fb;
 char scan_path[DD_MAXDIR];
 
-// The first fallback tree file that opens for writing; its name goes into
-// `treefile` only then, so that a failed attempt leaves the caller's name.
-sys::File* open_fallback(char* treefile)
+bool open_output(DataFile* out, const char* name, int append)
+{
+    return append ? data_append(out, name) : data_rewrite(out, name);
+}
+
+// The first fallback tree file that opens, in the scan's own mode: an append
+// adds to what the fallback holds (it may be the home directory's tree data
+// file) and never replaces it. Its name goes into `treefile` only then, so
+// that a failed attempt leaves the caller's name.
+bool open_fallback(DataFile* out, char* treefile, int append)
 {
     char name[DD_MAXDIR];
     for (const char* var : fallback_vars) {
@@ -28,12 +36,13 @@ sys::File* open_fallback(char* treefile)
             continue;
         sys::strcpy(name, dir);
         sys::strcat(name, fallback_name);
-        if (sys::File* f = sys::fopen(name, "w")) {
+        if (open_output(out, name, append)) {
             sys::strcpy(treefile, name);
-            return f;
+            out->name = treefile;
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
 // The current directory in stored form; false when the platform cannot
@@ -115,17 +124,19 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
             offset = len + 1;
         }
     }
-    sys::File* out = sys::fopen(treefile, append ? "a" : "w");
-    if (!out)
-        out = open_fallback(treefile);
-    if (!out) {
+    // A relative tree file means something only in the directory it lists:
+    // it has no fallback.
+    DataFile out;
+    if (!open_output(&out, treefile, append) && (scanreldir || !open_fallback(&out, treefile, append))) {
         sys::fputs("Zux: error opening treefile for write.\n", sys::err);
-        sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
+        if (!scanreldir)
+            sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
         return;
     }
-    finddirs(path, &offset, out, use_HOME);
-    sys::fclose(out);
+    finddirs(path, &offset, out.f, use_HOME);
+    // The names are those of the directory the file was opened in.
     sys::chdir(saved);
+    data_commit(&out);
 }
 
 void q_insert(TDirList* list, const char* s)

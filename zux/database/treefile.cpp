@@ -2,6 +2,7 @@
 // directory in stored form.
 #include "zux/database/treefile.h"
 
+#include "zux/database/datafile.h"
 #include "zux/database/pathnorm.h"
 #include "zux/match/wildmatch.h"
 
@@ -87,7 +88,7 @@ void read_treefile(const char* filename, nameset bd)
 {
     if (!bd)
         return;
-    sys::File* f = sys::fopen(filename, "r");
+    sys::File* f = data_open(filename);
     if (!f)
         return;
     char line[DD_MAXDIR];
@@ -121,10 +122,15 @@ void getCurPath(char* buffer, int size, int* use_HOME)
 
 namespace {
 
-void add_line(sys::File* f, const char* dir, const char* filename)
+// Cuts the last element off a stored path; false when what is left holds no
+// '/', so that a walk up never reaches the root.
+bool up(char* path)
 {
-    sys::fprintf(f, "%s\n", dir);
-    sys::printf("Zux: %s added to file %s\n", dir, filename);
+    char* cut = sys::strrchr(path, '/');
+    if (!cut)
+        return false;
+    *cut = 0;
+    return sys::strchr(path, '/') != nullptr;
 }
 
 }  // namespace
@@ -138,52 +144,74 @@ void addCurPathToFile(const char* filename, int* use_HOME, int parents)
         sys::fputs("Zux: error: cannot read the current directory.\n", sys::err);
         return;
     }
-    sys::File* f = sys::fopen(filename, "a");
-    if (!f) {
+    DataFile d;
+    if (!data_append(&d, filename)) {
         sys::fprintf(sys::err, "Zux: error opening file %s for write.\n", filename);
         return;
     }
-    add_line(f, dir, filename);
-    if (parents) {
-        for (char* cut = sys::strrchr(dir, '/'); cut; cut = sys::strrchr(dir, '/')) {
-            *cut = 0;
-            if (!sys::strchr(dir, '/'))
-                break;
-            add_line(f, dir, filename);
-        }
-    }
-    sys::fclose(f);
-}
-
-void writeList(const char* filename, nameset n)
-{
-    sys::File* f = sys::fopen(filename, "w");
-    if (!f) {
-        sys::fprintf(sys::err, "Zux: error opening tree-file %s for write.\n", filename);
+    char line[DD_MAXDIR];
+    sys::strcpy(line, dir);
+    do
+        sys::fprintf(d.f, "%s\n", line);
+    while (parents && up(line));
+    if (!data_commit(&d))
         return;
-    }
-    int16_t size = getSizeOfNamesetArray(n);
-    for (int16_t i = 0; i < size; ++i) {
-        if (const char* line = elementAtNamesetArray(i, n))
-            sys::fprintf(f, "%s\n", line);
-    }
-    sys::fclose(f);
+    sys::strcpy(line, dir);
+    do
+        sys::printf("Zux: %s added to file %s\n", line, filename);
+    while (parents && up(line));
 }
 
 namespace {
 
-// A directory in stored form and the pattern of every path below it. A star
-// crosses separators, so "/UTIL/*" takes /UTIL/BIN/X but /UTILS is not taken.
+bool rewrite_tree(DataFile* d, const char* filename)
+{
+    if (data_rewrite(d, filename))
+        return true;
+    sys::fprintf(sys::err, "Zux: error opening tree-file %s for write.\n", filename);
+    return false;
+}
+
+}  // namespace
+
+void writeList(const char* filename, nameset n)
+{
+    DataFile d;
+    if (!rewrite_tree(&d, filename))
+        return;
+    int16_t size = getSizeOfNamesetArray(n);
+    for (int16_t i = 0; i < size; ++i) {
+        if (const char* line = elementAtNamesetArray(i, n))
+            sys::fprintf(d.f, "%s\n", line);
+    }
+    data_commit(&d);
+}
+
+namespace {
+
+// The patterns of a directory and of every path below it. A star crosses
+// separators, so "/UTIL/*" takes /UTIL/BIN/X but /UTILS is not taken. The
+// directory's own characters are taken literally (a '.' too: a pattern
+// ending in "*." or "*.*" is read in a way of its own), so that the
+// directory [ab] does not take a and b.
 struct Subtree {
-    char dir[DD_MAXDIR];
-    char below[DD_MAXDIR + 2];
+    char dir[2 * DD_MAXDIR];
+    char below[2 * DD_MAXDIR + 2];
 };
 
 void subtree_of(const char* string, Subtree* t)
 {
-    sys::strncpy(t->dir, string, DD_MAXDIR - 1);
-    t->dir[DD_MAXDIR - 1] = 0;
-    zux_fixpath(t->dir, DD_MAXDIR);
+    char path[DD_MAXDIR];
+    sys::strncpy(path, string, DD_MAXDIR - 1);
+    path[DD_MAXDIR - 1] = 0;
+    zux_fixpath(path, DD_MAXDIR);
+    char* to = t->dir;
+    for (const char* p = path; *p; ++p) {
+        if (sys::strchr("*?[\\.", *p))
+            *to++ = '\\';
+        *to++ = *p;
+    }
+    *to = 0;
     sys::strcpy(t->below, t->dir);
     sys::strcat(t->below, "/*");
 }
@@ -191,52 +219,6 @@ void subtree_of(const char* string, Subtree* t)
 bool in_subtree(const char* line, const Subtree& t)
 {
     return dd_match(line, t.dir, 1) || dd_match(line, t.below, 1);
-}
-
-// Rewrites `filename` without `t` through the file `work`, so that a tree
-// file of any size is cleaned in the room of one line: the surviving lines,
-// normalised, go to `work`, then back over `filename`. The result is the one
-// of reading the file into a list, removing the subtree and writing the list.
-// False, with nothing changed, when `filename` or `work` does not open or
-// `work` cannot take every line.
-bool clean_through(const char* filename, const char* work, const Subtree& t)
-{
-    sys::File* from = sys::fopen(filename, "r");
-    if (!from)
-        return false;
-    sys::File* to = sys::fopen(work, "w");
-    if (!to) {
-        sys::fclose(from);
-        return false;
-    }
-    char line[DD_MAXDIR + 1];
-    while (next_tree_line(from, line)) {
-        if (!in_subtree(line, t))
-            sys::fprintf(to, "%s\n", line);
-    }
-    sys::fclose(from);
-    bool written = sys::fclose(to) == 0;
-    from = written ? sys::fopen(work, "r") : nullptr;
-    if (!from) {
-        sys::unlink(work);
-        return false;
-    }
-    to = sys::fopen(filename, "w");
-    if (!to) {
-        sys::fprintf(sys::err, "Zux: error opening tree-file %s for write.\n", filename);
-    } else {
-        // Lines of `work` have at most DD_MAXDIR - 1 characters: the wider
-        // limit reads a full one without calling it too long.
-        while (!sys::feof(from)) {
-            int n = getline(line, DD_MAXDIR + 1, from);
-            if (n > 0 || !sys::feof(from))
-                sys::fprintf(to, "%s\n", line);
-        }
-        sys::fclose(to);
-    }
-    sys::fclose(from);
-    sys::unlink(work);
-    return true;
 }
 
 }  // namespace
@@ -254,25 +236,30 @@ void rmDirFromList(const char* string, nameset n)
     }
 }
 
-
+// The surviving lines stream from the old file into the new one, so that a
+// tree file of any size is cleaned in the room of one line; the result is
+// the one of reading the file into a list, removing the subtree and writing
+// the list. A tree file that is not there holds nothing to remove and is
+// not made.
 void cleanTreeFile(const char* filename, const char* dir)
 {
+    sys::File* from = data_open(filename);
+    if (!from)
+        return;
+    DataFile to;
+    if (!rewrite_tree(&to, filename)) {
+        sys::fclose(from);
+        return;
+    }
     Subtree t;
     subtree_of(dir, &t);
-    // The work file lies beside the tree file: its name with the last
-    // character turned into '$'.
-    char work[2 * DD_MAXDIR];
-    size_t len = sys::strlen(filename);
-    if (len > 0 && len < sizeof work) {
-        sys::memcpy(work, filename, len + 1);
-        work[len - 1] = filename[len - 1] == '$' ? '~' : '$';
-        if (clean_through(filename, work, t))
-            return;
+    char line[DD_MAXDIR];
+    while (next_tree_line(from, line)) {
+        if (!in_subtree(line, t))
+            sys::fprintf(to.f, "%s\n", line);
     }
-    // Without a work file the list holds the whole file.
-    nameset list = namesetNew();
-    read_treefile(filename, list);
-    rmDirFromList(dir, list);
-    writeList(filename, list);
-    freeNameset(list, 1);
+    if (data_close_read(from, filename))
+        data_commit(&to);
+    else
+        data_abandon(&to);
 }

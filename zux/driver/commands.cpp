@@ -2,6 +2,7 @@
 #include "zux/driver/commands.h"
 
 #include "platform/sys.h"
+#include "zux/database/datafile.h"
 #include "zux/database/mkrmdir.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
@@ -228,14 +229,14 @@ void commandAlias(RunState* run)
         sys::fprintf(sys::err, "Zux: cannot read the current directory.\n");
         return;
     }
-    sys::File* f = sys::fopen(run->aliasfile, "a");
-    if (!f) {
+    DataFile d;
+    if (!data_append(&d, run->aliasfile)) {
         sys::fprintf(sys::err, "Zux: error opening file %s for write.\n", run->aliasfile);
         return;
     }
     zux_fixpath(run->tmp, DD_MAXDIR);
     rmDriveLetter(run->tmp, &run->use_HOME);
-    sys::fprintf(f, "%s %s\n", run->string, run->tmp);
-    sys::printf("Zux: %s added to aliasfile %s\n", run->tmp, run->aliasfile);
-    sys::fclose(f);
+    sys::fprintf(d.f, "%s %s\n", run->string, run->tmp);
+    if (data_commit(&d))
+        sys::printf("Zux: %s added to aliasfile %s\n", run->tmp, run->aliasfile);
 }

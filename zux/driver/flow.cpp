@@ -1,6 +1,7 @@
 // The search-and-change flow: the target from a stack command, direct CD
 // mode or the search, then the change of drive and directory and the stack.
 #include "platform/sys.h"
+#include "zux/database/datafile.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"
@@ -11,7 +12,7 @@
 
 static int fileOpens(const char* name)
 {
-    sys::File* f = sys::fopen(name, "r");
+    sys::File* f = data_open(name);
     if (!f)
         return 0;
     sys::fclose(f);

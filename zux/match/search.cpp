@@ -2,6 +2,7 @@
 #include "zux/match/search.h"
 
 #include "platform/sys.h"
+#include "zux/database/datafile.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/match/wildmatch.h"
@@ -113,7 +114,7 @@ int check_double_match(const char* dir, int perfect, nameset pm, nameset wm)
 void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
               nameset wm, nameset bd, int relative, int quiet, int wildOnly)
 {
-    sys::File* f = sys::fopen(filename, "r");
+    sys::File* f = data_open(filename);
     if (!f) {
         sys::fprintf(sys::err, "Zux: error opening treedata-file %s\n", filename);
         return;
@@ -194,7 +195,7 @@ void scanaliasfile(const char* org_dir, const char* filename, nameset pm, namese
                    int quiet, int wildOnly)
 {
     const char* dir = org_dir[0] == '/' ? org_dir + 1 : org_dir;
-    sys::File* f = sys::fopen(filename, "r");
+    sys::File* f = data_open(filename);
     if (!f)
         return;
     char alias[alias_max + 1];

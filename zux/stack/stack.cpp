@@ -3,6 +3,7 @@
 #include "zux/stack/stack.h"
 
 #include "platform/sys.h"
+#include "zux/database/datafile.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/display/chooser.h"
@@ -86,7 +87,7 @@ int stack_read(ZuxStack ws, const char* stackfilename)
 {
     if (!ws)
         return 0;
-    sys::File* f = ws->maxsize > 0 ? sys::fopen(stackfilename, "r") : nullptr;
+    sys::File* f = ws->maxsize > 0 ? data_open(stackfilename) : nullptr;
     if (!f) {
         ws->lastadded = ws->current = -1;
         return 0;
@@ -132,17 +133,17 @@ int stack_write(ZuxStack ws, const char* stackfilename)
 {
     if (!ws || ws->maxsize <= 0)
         return 0;
-    sys::File* f = sys::fopen(stackfilename, "w");
-    if (!f) {
+    DataFile d;
+    if (!data_rewrite(&d, stackfilename)) {
         sys::fprintf(sys::err, "Zux: Error opening stack-file %s for write.\n", stackfilename);
         return 0;
     }
-    sys::fprintf(f, "%d %d\n", ws->lastadded, ws->current);
+    sys::fprintf(d.f, "%d %d\n", ws->lastadded, ws->current);
     for (int16_t i = 0; i < ws->size && i < ws->maxsize; ++i) {
         if (ws->dir[i])
-            sys::fprintf(f, "%s\n", ws->dir[i]);
+            sys::fprintf(d.f, "%s\n", ws->dir[i]);
     }
-    sys::fclose(f);
+    data_commit(&d);
     return 0;
 }
 

@@ -10,6 +10,10 @@ WORK = {"C:/WORK/SRC/KEEP.TXT": b"x", "C:/WORK/SUB/KEEP.TXT": b"x"}
 # 60 directories of 25-byte lines: a scan of C:\WORK writes about 1.5 KB.
 BIG = [f"C:/WORK/BIG/DIRECT.{n:03d}" for n in range(60)]
 OLD_TREE = b"c:/OLD\r\nc:/OLD/ONE\r\n"
+# More than a cluster of lines that a clean-up keeps.
+KEPT = b"".join(b"c:/WORK/KEPT/DIRECTORY.%03d\r\n" % n for n in range(30))
+# A stack of 15 entries; one more is written with -z 20.
+STACK = b"14 14\r\n" + b"".join(b"c:/" + b"S" * 50 + b"/%03d\r\n" % n for n in range(15))
 
 
 def cluster_full(first):
@@ -42,8 +46,12 @@ def kept(name, old, says):
     return check
 
 
-def full(name, args, files, room=0, dirs=(), stdin=b"", cwd="C:\\WORK"):
-    target, old = next((k, v) for k, v in files.items() if k.startswith("D:"))
+# DOSBox's FAT images report a write that needs a file's first cluster as
+# done when there is none, and store nothing: the disk is left one cluster,
+# and every new file is longer, so that the short count comes with the
+# second cluster, as DOS gives it.
+def full(name, args, files, room=512, dirs=(), stdin=b"", cwd="C:\\WORK"):
+    target, old = next((k, v) for k, v in files.items() if k.endswith(".ZUX"))
     return Case(f"zux data: full disk, {name}", "ZUX.EXE", args=args, env=HOME,
                 files={**WORK, **files}, dirs=list(dirs), image="D", room={"D": room},
                 stdin=stdin, cwd=cwd,
@@ -57,15 +65,15 @@ def full_disk_cases():
         full("-E keeps the old extra tree file", "-E c:\\work",
              {"D:/EXTRA.ZUX": b"c:/X\r\n"}, room=1024, dirs=BIG),
         full("+S keeps the old relative tree file", "+S d:\\proj",
-             {"D:/PROJ/RTDATA.ZUX": b"\r\nGONE\r\n", "D:/PROJ/A/K": b"x", "D:/PROJ/B/K": b"x"}),
-        full("a change keeps the old stack file", "-c sub",
-             {"D:/STACK.ZUX": b"0 0\r\nc:/OLD\r\n"}),
+             {"D:/PROJ/RTDATA.ZUX": b"\r\nGONE\r\n"},
+             dirs=[f"D:/PROJ/DIRECT.{n:03d}" for n in range(60)]),
+        full("a change keeps the old stack file", "-z 20 -c sub", {"D:/STACK.ZUX": STACK}),
         full("-l keeps the old alias file", "-l", {"D:/ALIAS.ZUX": cluster_full(b"p c:/P")},
              stdin=b"wk\r\n"),
         full("-b keeps the old ban file", "-b", {"D:/BAN.ZUX": cluster_full(b"c:/BANNED")}),
         full("-a keeps the old tree data file", "-a", {"D:/TREEDATA.ZUX": cluster_full(b"c:/OLD")}),
         full("a failed change keeps the old tree data file", "gone",
-             {"D:/TREEDATA.ZUX": b"c:/GONE\r\nc:/WORK\r\n"}),
+             {"D:/TREEDATA.ZUX": b"c:/GONE\r\n" + KEPT}),
     ]
 
 

@@ -154,7 +154,9 @@ def case_fallback(env, written, append):
         assert r.stderr == b"", r.stderr
         assert f"treefile: {written}" in out_lines(r), r.stdout
         host = written[:2] + "/" + written[3:].replace("\\", "/").replace("/treedata.zux", "/TREEDATA.ZUX")
-        assert file_lines(r, host.replace("//", "/")) == ["/", "/DATA", "/DATA/X", "/DATA/Y"], r.files
+        # An append adds to what the fallback file holds; a rescan replaces it.
+        kept = ["/STALE"] if append and host.startswith("C:/TMP/") else []
+        assert file_lines(r, host.replace("//", "/")) == kept + ["/", "/DATA", "/DATA/X", "/DATA/Y"], r.files
         assert (r.drive, r.cwd) == ("D", "D:\\"), r.cwd
     return Case(f"scan: fallback tree file {written} ({'append' if append else 'overwrite'})", PROG,
                 args=f"s d:/ d:/extra.zux 0 {append}", env=env, cdrom="D",

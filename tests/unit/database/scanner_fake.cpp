@@ -209,7 +209,7 @@ TEST_F(Scanner, MissingRootChangesNothing)
 }
 
 // D: cannot be written; the first fallback variable whose file opens wins,
-// and the file is written afresh whatever the mode.
+// written afresh by a rescan and added to by an append.
 TEST_F(Scanner, FallbackTreeFile)
 {
     struct Case {
@@ -235,7 +235,8 @@ TEST_F(Scanner, FallbackTreeFile)
             fake::set_env("TMPDIR", c.tmpdir);
             scan("d:/", "d:/extra.zux", 0, append, &off);
             EXPECT_STREQ(c.written, treefile);
-            EXPECT_EQ(lines({"/", "/DATA"}), fake::file(c.written)) << c.written;
+            EXPECT_EQ((append ? lines({"/STALE"}) : "") + lines({"/", "/DATA"}), fake::file(c.written))
+                << c.written;
             EXPECT_EQ("", fake::err());
         }
     }

@@ -231,6 +231,10 @@ const CleanCase clean_cases[] = {
     // Nothing removed: the file still comes back normalised, without blank lines.
     {"/NONE", "/A/\n\n/B\\C\n", "/A|/B/C||"},
     {"/A", "", "|"},
+    // Pattern characters of a directory's name are its own.
+    {"/[ab]", "/a\n/[ab]\n/[ab]/x\n/b\n", "/a|/b||"},
+    {"/a*", "/a*\n/a*/x\n/ab\n/a\n", "/ab|/a||"},
+    {"/a?.", "/a?.\n/ab.\n/ab\n", "/ab.|/ab||"},
 };
 
 // Lines that the normaliser changes, splits of long lines, a line that the
@@ -294,10 +298,8 @@ TEST(Treefile, CleanTreeFileRemovesTheSubtreeOnly)
     sys::unlink(tree_name);
     cleanTreeFile(tree_name, "/A");
     sys::File* f = sys::fopen(tree_name, "r");
-    ASSERT_NE(f, nullptr) << "a missing tree file is created";
-    EXPECT_EQ(sys::fgetc(f), sys::eof);
+    EXPECT_EQ(f, nullptr) << "a missing tree file stays missing";
     sys::fclose(f);
-    sys::unlink(tree_name);
 }
 
 TEST(Treefile, WriteListSkipsNothingButGaps)

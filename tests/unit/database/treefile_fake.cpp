@@ -153,13 +153,13 @@ TEST_F(TreefileFake, CleanTreeFileOfAnySize)
 {
     std::string before, after;
     for (int i = 0; i < 20000; ++i) {
-        std::string line = "/D" + std::to_string(i) + "\r\n";
+        std::string line = "/D" + std::to_string(i / 10) + "/" + std::to_string(i % 10) + "\r\n";
         before += line;
         if (i / 10 != 123)
             after += line;
     }
     ASSERT_TRUE(fake::put_file("C:\\T.ZUX", before));
-    cleanTreeFile("C:\\T.ZUX", "/D123?");
+    cleanTreeFile("C:\\T.ZUX", "/D123");
     EXPECT_TRUE(fake::file("C:\\T.ZUX") == after);
     EXPECT_EQ(fake::err(), "");
 }
