@@ -15,12 +15,15 @@ import sys
 import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(TOP, "tests"))
+from verdict import summary, verdict  # noqa: E402
 
 
 def find_kit():
     named = os.environ.get("FREEDOS_KIT")
     if named:
-        return os.path.join(named, "run-freedos")
+        kit = os.path.join(named, "run-freedos")
+        return kit if os.path.isfile(kit) else None
     at = TOP
     while True:
         kit = os.path.join(at, "shared", "freedos", "run-freedos")
@@ -42,11 +45,11 @@ class Case:
 
 
 CASES = [
-    Case("no diskette in B:", ["--qemu-arg=-drive", "--qemu-arg=if=floppy,index=1"],
+    Case("no diskette in drive B", ["--qemu-arg=-drive", "--qemu-arg=if=floppy,index=1"],
          {"ZUXHOME": "B:\\"}, ["-a", "-s"],
          ["Zux: error opening file b:/treedata.zux for write.",
           "Zux: error: cannot open directory b:/"]),
-    Case("a write-protected diskette in B:", ["--b-blank", "--b-readonly"],
+    Case("a write-protected diskette in drive B", ["--b-blank", "--b-readonly"],
          {"ZUXHOME": "B:\\"}, ["-a", "-s"],
          ["Zux: error opening file b:/treedata.zux for write.",
           "Zux: Please wait. (re)Scanning disk. Building treedata-file from b:/",
@@ -97,23 +100,10 @@ def main():
     if not kit or not shutil.which("qemu-system-i386"):
         for c in cases:
             print(f"SKIP {c.name}: no FreeDOS kit (shared/freedos/run-freedos) or no qemu")
-        print(f"0 passed, 0 failed, {len(cases)} skipped")
-        return 0
-    passed = failed = 0
+        return summary([], skipped=len(cases))
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases) or 1) as pool:
         futures = [(c, pool.submit(run_case, c, kit, zux)) for c in cases]
-        for c, fut in futures:
-            try:
-                fut.result()
-            except AssertionError as e:
-                failed += 1
-                detail = str(e).replace("\n", "\n    ")
-                print(f"FAIL {c.name}\n    {detail}")
-                continue
-            passed += 1
-            print(f"PASS {c.name}")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+        return summary([verdict(c.name, fut.result) for c, fut in futures])
 
 
 if __name__ == "__main__":

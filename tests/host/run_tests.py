@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from verdict import summary, verdict  # noqa: E402
+
 BIG_TREE = [f"w/directory.{n:03d}" for n in range(80)]
 
 
@@ -180,21 +183,8 @@ def main():
     ap.add_argument("-k", default="", help="only the cases whose name contains this text")
     args = ap.parse_args()
     zux = os.path.abspath(os.path.join(args.build, "host", "zux"))
-    passed = failed = 0
-    for case in full_disk_cases() + other_cases():
-        if args.k not in case.name:
-            continue
-        try:
-            run_case(case, zux)
-        except AssertionError as e:
-            failed += 1
-            detail = str(e).replace("\n", "\n    ")
-            print(f"FAIL {case.name}\n    {detail}")
-            continue
-        passed += 1
-        print(f"PASS {case.name}")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    cases = [c for c in full_disk_cases() + other_cases() if args.k in c.name]
+    return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases])
 
 
 if __name__ == "__main__":
