@@ -255,6 +255,23 @@ TEST_F(Scanner, NoFallbackGivesTwoMessages)
     EXPECT_EQ('D' - 'A', sys::getdisk());
 }
 
+// A relative tree file's lines are relative to the directory that holds
+// it: written anywhere else they would name other directories, and TEMP's
+// tree file may be the home directory's.
+TEST_F(Scanner, RelativeScanHasNoFallback)
+{
+    ASSERT_TRUE(fake::make_dirs("D:\\PROJ\\SRC"));
+    ASSERT_TRUE(fake::make_dirs("C:\\HOME"));
+    ASSERT_TRUE(fake::put_file("C:\\HOME\\TREEDATA.ZUX", lines({"/KEEP"})));
+    fake::readonly_drive('D');
+    fake::set_env("TEMP", "C:\\HOME");
+    scan("d:/PROJ", "d:/PROJ/rtdata.zux", 1, 0, &off);
+    EXPECT_EQ(lines({"Zux: error opening treefile for write."}), fake::err());
+    EXPECT_STREQ("d:/PROJ/rtdata.zux", treefile);
+    EXPECT_EQ(lines({"/KEEP"}), fake::file("C:\\HOME\\TREEDATA.ZUX"));
+    EXPECT_EQ("C:\\HOME\\TREEDATA.ZUX\n", fake::tree("C:\\HOME"));
+}
+
 // A fallback name that would not fit the caller's buffer is not tried.
 TEST_F(Scanner, OverlongFallbackIsPassedOver)
 {
