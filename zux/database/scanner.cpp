@@ -134,7 +134,8 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
         return;
     }
     finddirs(path, &offset, out.f, use_HOME);
-    // The names are those of the directory the file was opened in.
+    // Back in the directory where the file was opened, so that a relative
+    // file name names the same file.
     sys::chdir(saved);
     data_commit(&out);
 }
