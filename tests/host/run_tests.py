@@ -21,7 +21,7 @@ BIG_TREE = [f"w/directory.{n:03d}" for n in range(80)]
 
 class Case:
     def __init__(self, name, args, files=None, dirs=(), env=None, limit=None, stdin=b"", cwd="w",
-                 check=None):
+                 readonly=(), check=None):
         self.name = name
         self.args = args
         self.files = dict(files or {})
@@ -30,6 +30,7 @@ class Case:
         self.limit = limit      # blocks of 1024 bytes that a written file may reach
         self.stdin = stdin
         self.cwd = cwd
+        self.readonly = list(readonly)
         self.check = check
 
 
@@ -65,6 +66,8 @@ def run_case(case, zux):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data.replace(b"@", root.encode()))
+        for rel in case.readonly:
+            os.chmod(os.path.join(root, rel), 0o444)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.path.join(root, "home")}
         env.update({k: v.replace("@", root) for k, v in case.env.items()})
         args = [a.replace("@", root) for a in case.args]
@@ -153,6 +156,14 @@ def check_fallback_appends(r):
     no_work_files(r)
 
 
+def check_fallback_not_itself(r):
+    assert r.status == 0, r.status
+    assert r.stderr == b"Zux: error opening treefile for write.\n" \
+        b"Zux: Set TEMP environment variable if this is a read-only disk.\n", r.stderr
+    assert r.file("home/treedata.zux") == lines("@/old"), r.file("home/treedata.zux")
+    no_work_files(r)
+
+
 def check_user_file_kept(r):
     assert r.status == 0, r.status
     assert r.file("home/treedata.zu$") == b"mine\n", r.file("home/treedata.zu$")
@@ -171,6 +182,9 @@ def other_cases():
         Case("-E falls back to TEMP's tree file by appending to it", ["-E", "@/w/sub"],
              files={"home/treedata.zux": lines("@/old")}, dirs=["w/sub", "home/extra.zux"],
              env={"TEMP": "@/home"}, check=check_fallback_appends),
+        Case("-A with a read-only tree data file and TEMP its directory writes nothing",
+             ["-A", "@/w/sub"], files={"home/treedata.zux": lines("@/old")}, dirs=["w/sub"],
+             env={"TEMP": "@/home"}, readonly=["home/treedata.zux"], check=check_fallback_not_itself),
         Case("the clean-up leaves a user's file named like its work file", ["gone"],
              files={"home/treedata.zux": lines("@/gone", "@/w"), "home/treedata.zu$": b"mine\n"},
              check=check_user_file_kept),
