@@ -9,6 +9,7 @@ namespace {
 class Stdio : public ::testing::Test {
 protected:
     void SetUp() override { fake::reset(); }
+    void TearDown() override { fake::reset(); }
 };
 
 TEST_F(Stdio, TextModeWritesCrLfAndReadsBytesAsTheyAre)
@@ -50,6 +51,49 @@ TEST_F(Stdio, OpenFailures)
     fake::set_attrib("C:\\RO.TXT", sys::attr_readonly);
     EXPECT_EQ(sys::fopen("C:\\RO.TXT", "a"), nullptr);
     EXPECT_EQ(fake::file("C:\\RO.TXT"), "x");
+}
+
+TEST_F(Stdio, ExclusiveCreateLeavesWhatIsThere)
+{
+    fake::put_file("C:\\T.TXT", "mine");
+    EXPECT_EQ(sys::fopen("C:\\T.TXT", "wx"), nullptr);
+    EXPECT_EQ(fake::file("C:\\T.TXT"), "mine");
+    sys::File* f = sys::fopen("C:\\NEW.TXT", "wx");
+    ASSERT_NE(f, nullptr);
+    sys::fputs("x\n", f);
+    EXPECT_EQ(sys::fclose(f), 0);
+    EXPECT_EQ(fake::file("C:\\NEW.TXT"), "x\r\n");
+}
+
+// The first failure is the one told, even when later writes fail too.
+TEST_F(Stdio, CloseTellsWhyAWriteFailed)
+{
+    fake::disk_room(3);
+    sys::File* f = sys::fopen("C:\\T.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    sys::fputs("hello\n", f);
+    const char* why = nullptr;
+    EXPECT_EQ(sys::fclose(f, &why), sys::eof);
+    EXPECT_STREQ(why, "Disk full");
+    EXPECT_EQ(fake::file("C:\\T.TXT"), "hel");
+
+    fake::fail_after(fake::Fault::close, 0);
+    f = sys::fopen("C:\\U.TXT", "w");
+    EXPECT_EQ(sys::fclose(f, &why), sys::eof);
+    EXPECT_STREQ(why, "Write fault");
+}
+
+// The text a reader sees, byte for byte: CR LF stays, the Ctrl-Z ends it.
+TEST_F(Stdio, CopyTakesTheTextAsItIs)
+{
+    fake::put_file("C:\\IN.TXT", std::string("ab\r\nc\nd\x1a" "hidden"));
+    sys::File* in = sys::fopen("C:\\IN.TXT", "r");
+    sys::File* out = sys::fopen("C:\\OUT.TXT", "w");
+    EXPECT_EQ(sys::fcopy(in, out), 'd');
+    EXPECT_EQ(sys::fcopy(in, out), sys::eof);
+    sys::fclose(in);
+    EXPECT_EQ(sys::fclose(out), 0);
+    EXPECT_EQ(fake::file("C:\\OUT.TXT"), "ab\r\nc\nd");
 }
 
 TEST_F(Stdio, StandardStreams)
