@@ -29,6 +29,19 @@ void* malloc(size_t n);
 void* realloc(void* p, size_t n);        // realloc(null, n) allocates
 void free(void* p);                      // free(null) does nothing
 
+// ------------------------------------------------------------- far memory
+
+// Memory beyond the data segment, for collections too large for it: on DOS
+// the conventional memory that the program leaves free (DOS memory blocks,
+// reached through FS), on the hosts the ordinary heap. No pointer of the
+// program reaches it: bytes are copied in and out. An address is a linear
+// address on DOS and a pointer value on the hosts; 0 is no address.
+using FarAddr = uintptr_t;
+FarAddr far_alloc(uint32_t n);                  // 0 when there is not that much
+void far_free(FarAddr block);                   // a block of far_alloc; 0 does nothing
+void far_read(void* d, FarAddr s, size_t n);
+void far_write(FarAddr d, const void* s, size_t n);
+
 // ---------------------------------------------------------------- strings
 
 size_t strlen(const char* s);
@@ -160,8 +173,11 @@ struct FindRecord {
 } __attribute__((packed));
 
 // 0 when `rec` describes an entry, the system's non-zero error code otherwise
-// (18 when there are no more entries). `attrib` selects, as DOS does, which
+// (no_more_files at the end of the entries). `attrib` selects, as DOS does, which
 // hidden, system, volume and directory entries are returned besides plain ones.
+// A search holds something of the system's until findnext reports its end:
+// run every search to its end.
+constexpr int no_more_files = 18;
 int findfirst(const char* pattern, FindRecord* rec, int attrib);
 int findnext(FindRecord* rec);
 
@@ -172,6 +188,18 @@ constexpr uint16_t mode_file = 0x8000;
 constexpr uint16_t mode_read = 0x0100;
 constexpr uint16_t mode_write = 0x0080;
 constexpr uint16_t mode_exec = 0x0040;
+
+// The status of an entry as its DOS attributes and find record tell it,
+// without another call: the mode word the attributes stand for, and the
+// modification time of the record's date and time words in seconds since
+// 1970 (DOS keeps local time; it is counted as if it were UTC).
+constexpr uint16_t attrib_mode(uint8_t attrib)
+{
+    return attrib & attr_directory
+               ? mode_dir | mode_read | mode_write | mode_exec
+               : mode_file | mode_read | mode_exec | (attrib & attr_readonly ? 0 : mode_write);
+}
+int32_t find_mtime(const FindRecord* rec);
 
 struct Stat {
     uint16_t mode;

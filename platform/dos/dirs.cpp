@@ -7,7 +7,6 @@ namespace sys {
 namespace {
 
 constexpr uint16_t file_not_found = 2;
-constexpr uint16_t dir_mode = mode_dir | mode_read | mode_write | mode_exec;
 // DOS reports at most 64 bytes for function 47h; DOSBox lets directories
 // grow to 80 characters and reports them whole.
 constexpr int dos_cwd_size = 128;
@@ -51,30 +50,9 @@ bool enters(const char* path)
     return true;
 }
 
-int32_t days_from_civil(int year, int month, int day)
-{
-    static const int16_t before_month[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    int32_t days = (year - 1970) * 365 + (year - 1969) / 4;   // leap days of 1972..year-1
-    days += before_month[(month - 1) % 12] + day - 1;
-    if (month > 2 && year % 4 == 0)
-        ++days;
-    return days;
-}
-
-// Seconds since 1970 of a DOS date and time (years 1980-2107; 2100 is taken
-// as a leap year, as its date word cannot tell).
-int32_t unix_time(uint16_t date, uint16_t time)
-{
-    int year = 1980 + (date >> 9);
-    int month = (date >> 5) & 15;
-    int day = date & 31;
-    if (month < 1 || month > 12)
-        month = 1;
-    if (day < 1)
-        day = 1;
-    return days_from_civil(year, month, day) * 86400 + (time >> 11) * 3600 + ((time >> 5) & 63) * 60 +
-           (time & 31) * 2;
-}
+// The record of the status query's own search: static, so that the DTA
+// never points into a stack frame that is gone.
+FindRecord stat_rec;
 
 }  // namespace
 
@@ -160,19 +138,18 @@ int stat(const char* path, Stat* st)
         dos::last_error = file_not_found;
         return -1;
     }
-    FindRecord rec;
-    if (findfirst(path, &rec, attr_hidden | attr_system | attr_directory) == 0) {
-        if (rec.attrib & attr_directory)
-            st->mode = dir_mode;
-        else
-            st->mode = static_cast<uint16_t>(mode_file | mode_read | mode_exec |
-                                              (rec.attrib & attr_readonly ? 0 : mode_write));
-        st->mtime = unix_time(rec.date, rec.time);
-        st->size = static_cast<int32_t>(rec.size);
+    if (findfirst(path, &stat_rec, attr_hidden | attr_system | attr_directory) == 0) {
+        st->mode = attrib_mode(stat_rec.attrib);
+        st->mtime = find_mtime(&stat_rec);
+        st->size = static_cast<int32_t>(stat_rec.size);
+        // To its end, so that the search holds nothing of DOS's afterwards
+        // (DOSBox keeps a table of open searches that overflows).
+        while (findnext(&stat_rec) == 0) {
+        }
         return 0;
     }
     if (enters(path)) {
-        st->mode = dir_mode;
+        st->mode = attrib_mode(attr_directory);
         st->mtime = 0;
         st->size = 0;
         return 0;

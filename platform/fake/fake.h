@@ -70,8 +70,9 @@ std::string out();                           // what was written to stdout
 std::string err();                           // ... and to stderr
 void clear_output();                         // ... and the handed-over directory
 
-// ----------------------------------------------------------------- heap
-// The allocation after `n` more successful ones fails; -1 disarms.
+// ------------------------------------------------------ heap, far memory
+// The allocation after `n` more successful ones fails, of the heap or of
+// far memory (which is the heap here); -1 disarms.
 void fail_alloc_after(long n);
 
 // -------------------------------------------------------------- console

@@ -2,6 +2,7 @@
 // behaving as DOS does: upper-case names, "." and ".." listed first in every
 // directory but a root, read-only files that cannot be written or deleted.
 #include <string.h>
+#include <time.h>
 
 #include <map>
 #include <memory>
@@ -54,7 +55,6 @@ const char* error_text = "No error";
 long fault_after[int(Fault::replace_rename) + 1];
 long room;
 
-constexpr int no_more_files = 18;
 constexpr int path_not_found = 3;
 
 std::string upper(std::string s)
@@ -558,11 +558,16 @@ int remove_node(const char* path, bool want_dir)
     return 0;
 }
 
+// The record's date and time words hold the entry's time, read as UTC and
+// cut to even seconds as DOS keeps them.
 void fill(FindRecord* rec, const Node* n, const char* name)
 {
+    time_t t = n->mtime;
+    struct tm tm;
+    gmtime_r(&t, &tm);
     rec->attrib = n->attrib;
-    rec->time = 0;
-    rec->date = 0;
+    rec->time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    rec->date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
     rec->size = static_cast<uint32_t>(n->data.size());
     ::strncpy(rec->name, name, sizeof rec->name - 1);
     rec->name[sizeof rec->name - 1] = 0;
@@ -629,7 +634,7 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
     if (leaf != "*.*" && leaf != "*") {
         Node* n = fake::child(dir, leaf);
         if (!n || (n->attrib & ~s.attrib & (attr_hidden | attr_system | attr_directory)))
-            return fake::no_more_files;
+            return sys::no_more_files;
         fill(rec, n, n->name.c_str());
         s.dir = nullptr;
         ::memcpy(rec->reserved, &s, sizeof s);
@@ -644,8 +649,8 @@ int findnext(FindRecord* rec)
     fake::Search s;
     ::memcpy(&s, rec->reserved, sizeof s);
     if (!s.dir)
-        return fake::no_more_files;
-    int r = fake::no_more_files;
+        return sys::no_more_files;
+    int r = sys::no_more_files;
     while (true) {
         if (s.dots > 0) {
             fill(rec, s.dir, s.dots-- == 2 ? "." : "..");

@@ -18,7 +18,6 @@ namespace sys {
 namespace {
 
 constexpr int drive_c = 2;
-constexpr int no_more_files = 18;
 constexpr int path_not_found = 3;
 
 struct Search {
@@ -47,8 +46,11 @@ int next_entry(FindRecord* rec)
     if (!s.dir)
         return no_more_files;
     while (dirent* e = readdir(s.dir)) {
+        // ".." stands for the directory listed, as on a FAT disk, where it
+        // is made with it.
+        const char* name = strcmp(e->d_name, "..") == 0 ? "." : e->d_name;
         struct stat st;
-        if (fstatat(dirfd(s.dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (fstatat(dirfd(s.dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         uint8_t attr = 0;
         if (S_ISDIR(st.st_mode))

@@ -1,0 +1,90 @@
+// Far memory: DOS memory blocks beyond the program (INT 21h 48h/49h),
+// addressed linearly and reached through FS, so that DS = ES = SS holds for
+// all compiled code.
+#include "platform/dos/dos.h"
+
+namespace sys {
+
+namespace {
+
+constexpr uint32_t conventional_top = 0xA0000;
+// The most one copy moves with one segment: any offset below 16 plus this
+// stays inside the 64 KB that a segment reaches.
+constexpr size_t max_chunk = 0xFFF0;
+
+uint16_t segment_of(FarAddr a)
+{
+    return static_cast<uint16_t>(a >> 4);
+}
+
+uint32_t offset_in(FarAddr a)
+{
+    return a & 15;
+}
+
+}  // namespace
+
+FarAddr far_alloc(uint32_t n)
+{
+    if (n == 0 || n >= conventional_top)
+        return 0;
+    dos::Regs r{0x4800, static_cast<uint16_t>((n + 15) >> 4), 0, 0, 0, 0};
+    if (!dos::call(r))
+        return 0;
+    return static_cast<FarAddr>(r.ax) << 4;
+}
+
+void far_free(FarAddr block)
+{
+    if (!block)
+        return;
+    // Function 49h takes the block in ES; ES is put back before any compiled
+    // code runs again.
+    uint32_t ax = 0x4900;
+    __asm__ volatile("push %%es\n\tmov %w1, %%es\n\tint $0x21\n\tpop %%es"
+                     : "+a"(ax)
+                     : "r"(segment_of(block))
+                     : "cc", "memory");
+}
+
+void far_read(void* d, FarAddr s, size_t n)
+{
+    auto to = reinterpret_cast<uintptr_t>(d);
+    while (n > 0) {
+        size_t chunk = n < max_chunk ? n : max_chunk;
+        uint32_t si = offset_in(s), di = to, cx = chunk;
+        __asm__ volatile("mov %w3, %%fs\n\trep movsb %%fs:(%%esi), %%es:(%%edi)"
+                         : "+S"(si), "+D"(di), "+c"(cx)
+                         : "r"(segment_of(s))
+                         : "memory");
+        to += chunk;
+        s += chunk;
+        n -= chunk;
+    }
+}
+
+void far_write(FarAddr d, const void* s, size_t n)
+{
+    auto from = reinterpret_cast<uintptr_t>(s);
+    while (n > 0) {
+        size_t chunk = n < max_chunk ? n : max_chunk;
+        uint32_t si = from, di = offset_in(d), cx = chunk;
+        // A string store always writes through ES, so the bytes go one by
+        // one through FS instead.
+        __asm__ volatile("mov %w3, %%fs\n"
+                         "1:\n\t"
+                         "lodsb\n\t"
+                         "movb %%al, %%fs:(%%edi)\n\t"
+                         "incl %%edi\n\t"
+                         "decl %%ecx\n\t"
+                         "jnz 1b"
+                         : "+S"(si), "+D"(di), "+c"(cx)
+                         : "r"(segment_of(d))
+                         : "eax", "cc", "memory");
+        from += chunk;
+        d += chunk;
+        n -= chunk;
+    }
+}
+
+}  // namespace sys
