@@ -1,6 +1,8 @@
 // Directory enumeration: find first / find next over the current directory,
 // each entry with its name, time, size and a mode word that merges the DOS
-// attribute bits with the file-type bits of the status query.
+// attribute bits with the file-type bits those attributes stand for. An
+// enumeration must run to its end (a non-zero result): the platform's search
+// holds something of the system's until then.
 #pragma once
 
 #include <stdint.h>
@@ -8,9 +10,10 @@
 
 struct dd_ffblk {
     char* dd_name;          // points into dos_fb.name
-    int32_t dd_time;        // seconds since 1970, from the status query
+    int32_t dd_time;        // seconds since 1970, from the find record
     int32_t dd_size;        // from the find record
-    uint16_t dd_mode;       // bits 0-5 DOS attributes, bits 6-15 status mode
+    uint16_t dd_mode;       // bits 0-5 DOS attributes, bits 6-15 the mode
+                            // word they stand for
     sys::FindRecord dos_fb;
 };
 
@@ -20,14 +23,12 @@ extern const char default_mask[];
 // The attribute mask of a walk: every kind of entry.
 constexpr int dd_all_entries = 0x7F;
 
-// An entry is a directory when the DOS directory bit or the status type says so.
+// An entry is a directory when the DOS directory bit or the mode type says so.
 inline bool dd_isdir(const dd_ffblk& fb)
 {
     return (fb.dd_mode & 0x4010) != 0;
 }
 
-// 0 when `fb` describes an entry; else the platform's find result. Entries
-// whose status cannot be read are passed over. `path` must search the
-// current directory, since the status is asked by bare name.
+// 0 when `fb` describes an entry; else the platform's find result.
 int dd_findfirst(const char* path, dd_ffblk* fb, int attrib);
 int dd_findnext(dd_ffblk* fb);

@@ -1,5 +1,5 @@
 // Directory enumeration against the fake platform: what each entry reports,
-// and which entries are passed over.
+// all of it from the find record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,25 +30,29 @@ protected:
     }
 };
 
+// Times as a find record keeps them: even seconds from 1980 on.
+constexpr int32_t time_top = 946684800;       // 2000-01-01 00:00:00
+constexpr int32_t time_list = 1234567890;     // 2009-02-13 23:31:30
+
 TEST_F(DirEnum, DotDotCarriesTheListedDirectory)
 {
-    fake::set_mtime("C:\\TOP", 111);
-    fake::set_mtime("C:\\TOP\\LIST", 222);
+    fake::set_mtime("C:\\TOP", time_top);
+    fake::set_mtime("C:\\TOP\\LIST", time_list);
     ASSERT_EQ(0, dd_findfirst(default_mask, &fb, 0x7F));
     EXPECT_STREQ(".", fb.dd_name);
-    EXPECT_EQ(222, fb.dd_time);
+    EXPECT_EQ(time_list, fb.dd_time);
     ASSERT_EQ(0, dd_findnext(&fb));
     EXPECT_STREQ("..", fb.dd_name);
-    EXPECT_EQ(222, fb.dd_time);
+    EXPECT_EQ(time_list, fb.dd_time);
     EXPECT_EQ(sys::mode_dir, fb.dd_mode & sys::mode_type);
     EXPECT_NE(0, dd_findnext(&fb));
 }
 
-TEST_F(DirEnum, ModeMergesAttributesWithStatusBits)
+TEST_F(DirEnum, ModeMergesAttributesWithTheModeTheyStandFor)
 {
     ASSERT_TRUE(fake::put_file("RO.TXT", "12345"));
     fake::set_attrib("RO.TXT", sys::attr_readonly | sys::attr_archive);
-    fake::set_mtime("RO.TXT", 333);
+    fake::set_mtime("RO.TXT", time_list + 1);
     ASSERT_TRUE(fake::make_dirs("SUB"));
     ASSERT_EQ("RO.TXT SUB ", names().substr(5));
 
@@ -58,8 +62,9 @@ TEST_F(DirEnum, ModeMergesAttributesWithStatusBits)
     EXPECT_STREQ("RO.TXT", fb.dd_name);
     EXPECT_EQ(fb.dos_fb.name, fb.dd_name);
     EXPECT_EQ(5, fb.dd_size);
-    EXPECT_EQ(333, fb.dd_time);
-    EXPECT_EQ(sys::mode_file | sys::mode_read | sys::attr_readonly | sys::attr_archive, fb.dd_mode);
+    EXPECT_EQ(time_list, fb.dd_time);
+    EXPECT_EQ(sys::mode_file | sys::mode_read | sys::mode_exec | sys::attr_readonly | sys::attr_archive,
+              fb.dd_mode);
     EXPECT_EQ(0, fb.dd_mode & 0x4010);
     ASSERT_EQ(0, dd_findnext(&fb));
     EXPECT_STREQ("SUB", fb.dd_name);
@@ -81,24 +86,21 @@ TEST_F(DirEnum, HiddenAndSystemDirectoriesAreListedAsDirectories)
     EXPECT_NE(0, fb.dd_mode & sys::attr_hidden);
 }
 
-// An entry whose status cannot be read is passed over wherever it stands.
-TEST_F(DirEnum, StatusFailuresAreSkipped)
+// The enumeration asks no status of its entries: one whose status query
+// would fail is listed all the same, as what its find record says.
+TEST_F(DirEnum, NoStatusIsAsked)
 {
-    struct Case {
-        const char* failing;
-        const char* listed;
-    } cases[] = {
-        {"A", ". .. B C "},
-        {"B", ". .. A C "},
-        {"C", ". .. A B "},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        for (const char* n : {"A", "B", "C"})
-            ASSERT_TRUE(fake::put_file(n, "x"));
-        fake::fail_stat(c.failing);
-        EXPECT_EQ(c.listed, names()) << c.failing;
-    }
+    ASSERT_TRUE(fake::put_file("A", "x"));
+    ASSERT_TRUE(fake::make_dirs("B"));
+    for (const char* n : {"A", "B"})
+        fake::fail_stat(n);
+    ASSERT_EQ(". .. A B ", names());
+    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, 0x7F));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(0, dd_findnext(&fb));
+    EXPECT_EQ(sys::mode_file, fb.dd_mode & sys::mode_type);
+    ASSERT_EQ(0, dd_findnext(&fb));
+    EXPECT_EQ(sys::mode_dir, fb.dd_mode & sys::mode_type);
 }
 
 TEST_F(DirEnum, RootListsNoDotEntries)
