@@ -4,10 +4,14 @@ in it: the data files when the disk is full (a file-size limit, `ulimit -f`,
 makes every write past it fail as on a full disk, without privileges), the
 tree file kept by the literal path of a removed directory, no tree file made
 where none was, the fallback tree file, the clean-up's work file beside a
-user's file of that name. One line per case, then "N passed, N failed"; the
-exit status is 1 when anything failed."""
+user's file of that name; scans at the scale of a real disk (a directory of
+2,400 subdirectories, a tree of 8,000 directories), what a scan says of the
+directories it leaves out and its refusal where it could not come back, and
+5,000 matches listed with -o. One line per case, then "N passed, N failed";
+the exit status is 1 when anything failed."""
 import argparse
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -191,13 +195,109 @@ def other_cases():
     ]
 
 
+SCAN_MSG = b"Zux: Please wait. (re)Scanning disk. Building treedata-file from %s\n"
+PATH_MAX = 127          # characters of a path buffer
+
+
+def tree_lines(r):
+    return r.file("home/treedata.zux").decode().splitlines()
+
+
+def assert_depth_first(lines, expected):
+    """`lines` holds exactly `expected`, each directory before its
+    subdirectories and every subtree together: the parent of each line is
+    the line before it or one of that line's ancestors."""
+    assert sorted(lines) == sorted(expected) and lines[0] == expected[0], \
+        f"{len(lines)} lines, {len(expected)} directories; missing {sorted(set(expected) - set(lines))[:5]}"
+    for before, line in zip(lines, lines[1:]):
+        parent = line.rsplit("/", 1)[0]
+        assert before == parent or before.startswith(parent + "/"), f"{line} after {before}"
+
+
+def scanned(dirs):
+    """The scan of w/T wrote every directory of `dirs` (below w/), and said nothing else."""
+    def check(r):
+        assert r.status == 0 and r.stderr == b"", (r.status, r.stderr[:300])
+        assert r.stdout == SCAN_MSG % b"@/w/T", r.stdout[:300]
+        assert_depth_first(tree_lines(r), ["@/" + d for d in dirs])
+    return check
+
+
+def big_tree(count=8000, top_level=1964):
+    """`count` directories below w/T, `top_level` of them right in it, the
+    others at most 5 levels deep; w/T first."""
+    rng = random.Random(14)
+    made = [(f"w/T/t{i:04d}", 1) for i in range(top_level)]
+    for i in range(count - top_level):
+        parent, depth = rng.choice([m for m in made[-300:] if m[1] < 5] or made[:1])
+        made.append((f"{parent}/d{i:04d}", depth + 1))
+    return ["w/T"] + [p for p, _ in made]
+
+
+# A chain below w/L longer than a path buffer holds, whatever the folder.
+CHAIN = ["w/L" + "/level" * n for n in range(40)]
+
+
+def check_too_long(r):
+    """Every directory of the chain that fits gets its line; the first one
+    that does not is named."""
+    fits = ["@/" + d for d in CHAIN if len(r.root) + 1 + len(d) <= PATH_MAX]
+    assert tree_lines(r) == fits, tree_lines(r)
+    first_out = "@/" + CHAIN[len(fits)]
+    assert r.stderr.decode() == f"Zux: Cannot read the path of {first_out}: left out with its subdirectories.\n", \
+        r.stderr
+
+
+DEEP = "w/" + "/".join(c * 60 for c in "DEF")
+
+
+def check_no_way_back(r):
+    assert r.status == 0, r.status
+    assert r.stderr == b"Zux: error: cannot come back to the current directory; nothing done.\n", r.stderr
+    assert r.stdout == b"", r.stdout
+    assert r.file("home/treedata.zux") == lines("@/old")
+
+
+def many(i):
+    return "@/many" + "/aaaaaaaaa" * 5 + f"/a{i:04d}"
+
+
+def check_many(r):
+    """Numbered in sorted order; the number typed picks one (a directory
+    that does not exist: zux says so)."""
+    out = r.stdout.decode().split("\n")
+    assert r.status == 0, r.stderr[:300]
+    assert out[:5000] == [f"{k + 1}  {many(k)}" for k in range(5000)], out[:3]
+    assert out[5000:5002] == ["", "Wild match for 5000 directories."], out[5000:5003]
+    assert r.stderr.decode() == f"Zux: Cannot change to {many(4320)}\n", r.stderr
+
+
+def scale_cases():
+    wide = ["w/T"] + [f"w/T/sub{i:04d}" for i in range(2400)]
+    tree = big_tree()
+    return [
+        Case("scan: a directory of 2,400 subdirectories, every directory in the tree file",
+             ["-S", "@/w/T"], dirs=wide, check=scanned(wide)),
+        Case("scan: a tree of 8,000 directories, every directory in the tree file", ["-S", "@/w/T"],
+             dirs=tree, check=scanned(tree)),
+        Case("scan: a path too long for a path buffer is named and left out", ["-S", "@/w/L"],
+             dirs=CHAIN[-1:], check=check_too_long),
+        Case("scan: refuses where it could not come back", ["-S", "@/w/S"],
+             files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP, "w/S/X"], cwd=DEEP,
+             check=check_no_way_back),
+        Case("zux -o lists 5,000 matches", ["-o", "a"],
+             files={"home/treedata.zux": lines(*[many(i) for i in range(5000)])}, stdin=b"4321\n",
+             check=check_many),
+    ]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("-k", default="", help="only the cases whose name contains this text")
     args = ap.parse_args()
     zux = os.path.abspath(os.path.join(args.build, "host", "zux"))
-    cases = [c for c in full_disk_cases() + other_cases() if args.k in c.name]
+    cases = [c for c in full_disk_cases() + other_cases() + scale_cases() if args.k in c.name]
     return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases])
 
 

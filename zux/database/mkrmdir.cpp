@@ -145,11 +145,11 @@ bool expected_path(const char* dir, const char* base, char* want)
 // listed, then each subdirectory, emptied before it is removed.
 void remove_contents()
 {
-    TDirList queue{nullptr, nullptr};
+    TDirList queue{};
     for (int r = dd_findfirst(default_mask, &rm_fb, dd_all_entries); r == 0; r = dd_findnext(&rm_fb)) {
         if (dd_isdir(rm_fb)) {
-            if (!SpecialDir(rm_fb.dd_name))
-                q_insert(&queue, rm_fb.dd_name);
+            if (!SpecialDir(rm_fb.dd_name) && !q_insert(&queue, rm_fb.dd_name))
+                sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", rm_fb.dd_name);
         } else if (sys::unlink(rm_fb.dd_name) != 0) {
             sys::fprintf(sys::err, "Zux: Cannot remove file: %s\n", rm_fb.dd_name);
         }

@@ -14,9 +14,13 @@ const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 
 // Shared by every level of a walk: each level finishes its enumeration before
 // it descends, and overwrites the path only after entering the directory the
-// path named.
+// name named. scan_name holds the name of the subdirectory taken from the
+// queue, scan_path the stored path of the directory the walk is in.
 dd_ffblk scan_fb;
 char scan_path[DD_MAXDIR];
+char scan_name[DD_MAXDIR];
+
+constexpr uint16_t queue_block = 1024;
 
 bool open_output(DataFile* out, const char* name, int append)
 {
@@ -54,6 +58,20 @@ bool stored_cwd(char* buf, int* use_HOME)
     return buf[0] && !sys::strchr(buf, '\\');
 }
 
+// Says why directory `dir` of the current directory is left out of the tree
+// file with its subtree. scan_path is free: the current directory's line is
+// written.
+__attribute__((noinline)) void left_out(const char* why, const char* dir, int* use_HOME)
+{
+    const char* parent = "";
+    const char* sep = "";
+    if (!sys::strchr(dir, '/') && !sys::strchr(dir, ':') && stored_cwd(scan_path, use_HOME)) {
+        parent = scan_path;
+        sep = parent[sys::strlen(parent) - 1] == '/' ? "" : "/";
+    }
+    sys::fprintf(sys::err, "Zux: %s %s%s%s: left out with its subdirectories.\n", why, parent, sep, dir);
+}
+
 }  // namespace
 
 void changeDisk(char* path, int* use_HOME)
@@ -76,21 +94,32 @@ void changeDisk(char* path, int* use_HOME)
 
 void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
 {
-    if (!dir || sys::chdir(dir) != 0)
+    if (!dir)
         return;
+    if (sys::chdir(dir) != 0) {
+        left_out("Cannot enter", dir, use_HOME);
+        return;
+    }
     // Without its full path a directory gets no line, and neither do the
     // ones below it, whose paths are longer still.
-    if (stored_cwd(scan_path, use_HOME)) {
-        int len = static_cast<int>(sys::strlen(scan_path));
-        sys::fprintf(outfile, "%s\n", scan_path + (*offset < len ? *offset : len));
-        TDirList queue{nullptr, nullptr};
-        for (int r = dd_findfirst(default_mask, &scan_fb, dd_all_entries); r == 0; r = dd_findnext(&scan_fb)) {
-            if (dd_isdir(scan_fb) && !SpecialDir(scan_fb.dd_name))
-                q_insert(&queue, scan_fb.dd_name);
-        }
-        while (q_remove(&queue, scan_path))
-            finddirs(scan_path, offset, outfile, use_HOME);
+    if (!stored_cwd(scan_path, use_HOME)) {
+        sys::chdir("..");
+        left_out("Cannot read the path of", dir, use_HOME);
+        return;
     }
+    int len = static_cast<int>(sys::strlen(scan_path));
+    sys::fprintf(outfile, "%s\n", scan_path + (*offset < len ? *offset : len));
+    TDirList queue{};
+    int r = dd_findfirst(default_mask, &scan_fb, dd_all_entries);
+    for (; r == 0; r = dd_findnext(&scan_fb)) {
+        if (dd_isdir(scan_fb) && !SpecialDir(scan_fb.dd_name) && !q_insert(&queue, scan_fb.dd_name))
+            left_out("No memory to queue", scan_fb.dd_name, use_HOME);
+    }
+    // DOSBox, for one, enters a directory whose listing its path limit forbids.
+    if (r != sys::no_more_files)
+        sys::fprintf(sys::err, "Zux: Cannot list %s to the end: subdirectories may be left out.\n", scan_path);
+    while (q_remove(&queue, scan_name))
+        finddirs(scan_name, offset, outfile, use_HOME);
     sys::chdir("..");
 }
 
@@ -100,7 +129,10 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
     zux_fixpath(path, DD_MAXDIR);
     zux_fixpath(treefile, DD_MAXDIR);
     char saved[DD_MAXDIR];
-    sys::getcwd(saved, DD_MAXDIR);
+    if (!sys::getcwd(saved, DD_MAXDIR) || sys::chdir(saved) != 0) {
+        sys::fputs("Zux: error: cannot come back to the current directory; nothing done.\n", sys::err);
+        return;
+    }
     if (!sys::diropens(path)) {
         sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
         return;
@@ -140,37 +172,78 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
     data_commit(&out);
 }
 
-void q_insert(TDirList* list, const char* s)
+namespace {
+
+uint8_t length_at(sys::FarAddr at)
+{
+    uint8_t n;
+    sys::far_read(&n, at, 1);
+    return n;
+}
+
+// After a name was taken out: the blocks read to their end are released,
+// so that head is 0 or points at the next name.
+void drop_spent(TDirList* list)
+{
+    sys::FarAddr spent = list->head;
+    if (spent == list->tail) {
+        if (list->taken == list->added) {
+            sys::far_free(spent);
+            list->head = 0;
+        }
+        return;
+    }
+    if (length_at(spent + list->taken) != 0)
+        return;
+    TDirEntry e;
+    sys::far_read(&e, spent, sizeof e);
+    sys::far_free(spent);
+    list->head = e.next;
+    list->taken = sizeof e;
+}
+
+}  // namespace
+
+int q_insert(TDirList* list, const char* s)
 {
     size_t n = sys::strlen(s);
     if (n == 0 || n >= DD_MAXDIR)
-        return;
-    TDirEntry* e = static_cast<TDirEntry*>(sys::malloc(sizeof *e));
-    char* name = e ? static_cast<char*>(sys::malloc(n + 1)) : nullptr;
-    if (!name) {
-        sys::free(e);
-        sys::perror("malloc");
-        return;
+        return 0;
+    // A block keeps room for the byte that ends it.
+    if (!list->head || list->added + 1 + n + 1 > queue_block) {
+        sys::FarAddr block = sys::far_alloc(queue_block);
+        if (!block)
+            return 0;
+        TDirEntry e{0};
+        sys::far_write(block, &e, sizeof e);
+        if (list->head) {
+            uint8_t end = 0;
+            sys::far_write(list->tail + list->added, &end, 1);
+            e.next = block;
+            sys::far_write(list->tail, &e, sizeof e);
+        } else {
+            list->head = block;
+            list->taken = sizeof e;
+        }
+        list->tail = block;
+        list->added = sizeof e;
     }
-    sys::memcpy(name, s, n + 1);
-    e->dirname = name;
-    e->next = nullptr;
-    if (list->head)
-        list->tail->next = e;
-    else
-        list->head = e;
-    list->tail = e;
+    uint8_t length = static_cast<uint8_t>(n);
+    sys::far_write(list->tail + list->added, &length, 1);
+    sys::far_write(list->tail + list->added + 1, s, n);
+    list->added = static_cast<uint16_t>(list->added + 1 + n);
+    return 1;
 }
 
 int q_remove(TDirList* list, char* s)
 {
-    TDirEntry* e = list->head;
-    if (!e)
+    if (!list->head)
         return 0;
-    sys::strcpy(s, e->dirname);
-    list->head = e->next;
-    sys::free(e->dirname);
-    sys::free(e);
+    uint8_t n = length_at(list->head + list->taken);
+    sys::far_read(s, list->head + list->taken + 1, n);
+    s[n] = 0;
+    list->taken = static_cast<uint16_t>(list->taken + 1 + n);
+    drop_spent(list);
     return 1;
 }
 

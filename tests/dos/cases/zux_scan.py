@@ -1,10 +1,13 @@
 """The disk scanner on real DOS drives, through SCANPROG.EXE: whole-drive,
 other-drive, relative and append scans; the fallback tree file when the
 target cannot be written (drive D: a CD-ROM) and the messages when none
-works; trees 30 levels deep and deeper than DOS can enter. Siblings come in
-the enumeration's order, so the checks take any depth-first order of the
+works; trees 30 levels deep and deeper than DOS can enter. At the scale of
+a real disk, through ZUX.EXE: a directory of 2,400 subdirectories, a tree
+of 8,000 directories, and that tree scanned twice in one run. Siblings come
+in the enumeration's order, so the checks take any depth-first order of the
 expected directories."""
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -122,9 +125,9 @@ def case_hidden(build):
 def case_unenterable():
     def check(r):
         ok(r)
-        assert r.stderr == b"", r.stderr
+        assert r.stderr == b"Zux: Cannot enter /HID: left out with its subdirectories.\r\n", r.stderr
         assert_depth_first(file_lines(r, "C:/TREEDATA.ZUX"), ["/", "/DATA", "/DATA/X", "/DATA/Y", "/Z"])
-    return Case("scan: a directory that cannot be entered is skipped with its subtree", PROG,
+    return Case("scan: a directory that cannot be entered is named and left out with its subtree", PROG,
                 args="s d:/ c:/treedata.zux 0 0", files=D_TREE, image="D", hidden=["D:/HID"], check=check)
 
 
@@ -182,8 +185,15 @@ def case_depth(levels, name):
         lines = file_lines(r, "C:/TREEDATA.ZUX")
         want = ["/"] + ["/" + "/".join([name] * i) for i in range(1, levels + 1)]
         # As deep as DOS can go (63 characters at least), and every line a
-        # whole path of the chain.
-        assert len(lines) > min(levels, 63 // (len(name) + 1)) and lines == want[:len(lines)], lines
+        # whole path of the chain; where the chain breaks off, the first
+        # directory that DOS cannot enter, or the last one whose listing it
+        # refuses, is named.
+        n = len(lines)
+        assert n > min(levels, 63 // (len(name) + 1)) and lines == want[:n], lines
+        said = {b""} if n == len(want) else {
+            b"Zux: Cannot enter %s: left out with its subdirectories.\r\n" % want[n].encode(),
+            b"Zux: Cannot list %s to the end: subdirectories may be left out.\r\n" % want[n - 1].encode()}
+        assert r.stderr in said, r.stderr
     return Case(f"scan: a chain of {levels} directories {name}", PROG, args="s c:/ c:/treedata.zux 0 0",
                 files={f"C:/{chain}/LEAF.TXT": b"x"}, check=check)
 
@@ -198,8 +208,35 @@ def case_zux_option():
                 check=check)
 
 
+def big_tree(count, top_level, seed=14):
+    """`count` directories below /BIG, `top_level` of them right in it, the
+    others at most 5 levels deep; 8.3 names. The paths, /BIG first."""
+    rng = random.Random(seed)
+    made = [(f"/BIG/T{i:04d}", 1) for i in range(top_level)]
+    for i in range(count - top_level):
+        parent, depth = rng.choice([m for m in made[-300:] if m[1] < 5] or made[:1])
+        made.append((f"{parent}/D{i:04d}", depth + 1))
+    return ["/BIG"] + [p for p, _ in made]
+
+
+def case_scale(name, dirs, args, scans=1):
+    def check(r):
+        ok(r)
+        assert r.stderr == b"", r.stderr[:400]
+        said = [l for l in out_lines(r) if l.startswith("Zux: ")]
+        assert said == [SCAN_MSG % dirs[0]] * scans, said
+        assert_depth_first(file_lines(r, "C:/TREEDATA.ZUX"), dirs)
+    return Case(f"scan: {name}, every directory in the tree file", "ZUX.EXE", args=args,
+                dirs=["C:" + d for d in dirs], cwd="C:\\", check=check)
+
+
 def cases(build):
+    wide = ["/WIDE"] + [f"/WIDE/D{i:04d}" for i in range(2400)]
+    tree = big_tree(8000, 1964)
     return [
+        case_scale("a directory of 2,400 subdirectories", wide, "-S /WIDE"),
+        case_scale("a tree of 8,000 directories", tree, "-S /BIG"),
+        case_scale("the tree of 8,000 scanned twice in one run", tree, "-S /BIG -S /BIG", scans=2),
         case_zux_option(),
         case_whole_drive(False),
         case_whole_drive(True),

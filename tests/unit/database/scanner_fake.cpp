@@ -85,39 +85,70 @@ TEST_F(Scanner, SpecialDir)
 
 TEST_F(Scanner, QueueIsFirstInFirstOut)
 {
-    TDirList q{nullptr, nullptr};
+    TDirList q{};
     char name[DD_MAXDIR];
     EXPECT_EQ(0, q_remove(&q, name));
-    q_insert(&q, "ONE");
-    q_insert(&q, "");
-    q_insert(&q, std::string(DD_MAXDIR, 'L').c_str());
-    q_insert(&q, "TWO");
+    EXPECT_EQ(1, q_insert(&q, "ONE"));
+    EXPECT_EQ(0, q_insert(&q, ""));
+    EXPECT_EQ(0, q_insert(&q, std::string(DD_MAXDIR, 'L').c_str()));
+    EXPECT_EQ(1, q_insert(&q, std::string(DD_MAXDIR - 1, 'M').c_str()));
+    EXPECT_EQ(1, q_insert(&q, "TWO"));
     ASSERT_EQ(1, q_remove(&q, name));
     EXPECT_STREQ("ONE", name);
-    q_insert(&q, "THREE");
+    EXPECT_EQ(1, q_insert(&q, "THREE"));
+    ASSERT_EQ(1, q_remove(&q, name));
+    EXPECT_EQ(std::string(DD_MAXDIR - 1, 'M'), name);
     ASSERT_EQ(1, q_remove(&q, name));
     EXPECT_STREQ("TWO", name);
     ASSERT_EQ(1, q_remove(&q, name));
     EXPECT_STREQ("THREE", name);
     EXPECT_EQ(0, q_remove(&q, name));
-    EXPECT_EQ(nullptr, q.head);
+    EXPECT_EQ(0u, q.head);
 }
 
-// Either allocation of a queued name may fail: the report, and no entry.
-TEST_F(Scanner, QueueReportsAFailedAllocation)
+// Thousands of names, over many blocks, taken out while more go in: every
+// one comes out once, in order, and the emptied queue holds no block.
+TEST_F(Scanner, QueueHoldsThousandsOfNames)
 {
-    for (long n : {0L, 1L}) {
+    TDirList q{};
+    char name[DD_MAXDIR];
+    auto nth = [](int i) { return "D" + std::to_string(i) + ".DIR"; };
+    int out = 0;
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(1, q_insert(&q, nth(i).c_str()));
+        if (i % 3 == 0) {
+            ASSERT_EQ(1, q_remove(&q, name));
+            ASSERT_EQ(nth(out++), name);
+        }
+    }
+    while (q_remove(&q, name))
+        ASSERT_EQ(nth(out++), name);
+    EXPECT_EQ(5000, out);
+    EXPECT_EQ(0u, q.head);
+}
+
+// A name that finds no memory is not queued; the names before it stay, in
+// order, whether the failure comes with the first block or a later one.
+TEST_F(Scanner, QueueRefusesANameWithoutMemory)
+{
+    for (int kept : {0, 1, 200}) {
         SetUp();
-        TDirList q{nullptr, nullptr};
+        TDirList q{};
         char name[DD_MAXDIR];
-        q_insert(&q, "KEPT");
-        fake::fail_alloc_after(n);
-        q_insert(&q, "LOST");
-        EXPECT_EQ(0, fake::err().rfind("malloc: ", 0)) << fake::err();
-        EXPECT_EQ("\r\n", fake::err().substr(fake::err().size() - 2));
-        ASSERT_EQ(1, q_remove(&q, name));
-        EXPECT_STREQ("KEPT", name);
-        EXPECT_EQ(0, q_remove(&q, name)) << n;
+        for (int i = 0; i < kept; ++i)
+            ASSERT_EQ(1, q_insert(&q, ("KEPT" + std::to_string(i)).c_str()));
+        fake::fail_alloc_after(0);
+        int queued = 1;
+        while (queued == 1 && fake::err().empty())
+            queued = q_insert(&q, "LOST");
+        EXPECT_EQ(0, queued) << kept;
+        for (int i = 0; i < kept; ++i) {
+            ASSERT_EQ(1, q_remove(&q, name));
+            EXPECT_EQ("KEPT" + std::to_string(i), name);
+        }
+        while (q_remove(&q, name))
+            EXPECT_STREQ("LOST", name);
+        EXPECT_EQ("", fake::err());
     }
 }
 
@@ -283,13 +314,46 @@ TEST_F(Scanner, OverlongFallbackIsPassedOver)
     EXPECT_STREQ("C:\\/treedata.zux", treefile);
 }
 
-TEST_F(Scanner, UnreachableSubtreesAreSkipped)
+// A directory that cannot be entered is named and left out with its
+// subtree; the enumeration asks no status, so one whose status query would
+// fail is listed all the same.
+TEST_F(Scanner, UnreachableSubtreesAreNamed)
 {
-    small_tree();
-    fake::fail_chdir("C:\\PROJ\\SRC");
-    fake::fail_stat("C:\\UTIL\\BIN");
-    scan("/", "/treedata.zux", 0, 0, &off);
-    EXPECT_EQ(lines({"/", "/UTIL", "/PROJ", "/PROJ/DOC", "/HID", "/HID/IN"}), fake::file("C:\\TREEDATA.ZUX"));
+    struct Case {
+        const char* root;
+        int* home;
+        std::string written;
+    } cases[] = {
+        {"/", &off, lines({"/", "/UTIL", "/UTIL/BIN", "/PROJ", "/PROJ/DOC", "/HID", "/HID/IN"})},
+        {"c:/", &on, lines({"c:/", "c:/UTIL", "c:/UTIL/BIN", "c:/PROJ", "c:/PROJ/DOC", "c:/HID", "c:/HID/IN"})},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        small_tree();
+        fake::fail_chdir("C:\\PROJ\\SRC");
+        fake::fail_stat("C:\\UTIL\\BIN");
+        scan(c.root, "/treedata.zux", 0, 0, c.home);
+        EXPECT_EQ(c.written, fake::file("C:\\TREEDATA.ZUX")) << c.root;
+        std::string src = c.home == &on ? "c:/PROJ/SRC" : "/PROJ/SRC";
+        EXPECT_EQ(lines({("Zux: Cannot enter " + src + ": left out with its subdirectories.").c_str()}),
+                  fake::err());
+    }
+}
+
+// The directory where the scan begins must be known to come back to it:
+// without it nothing is done, not even the first message.
+TEST_F(Scanner, RefusesWhenItCouldNotComeBack)
+{
+    std::string deep = "C:";
+    while (deep.size() < DD_MAXDIR + 10)
+        deep += "\\NNNNNNNN.EEE";
+    ASSERT_TRUE(fake::make_dirs((deep + "\\SUB").c_str()));
+    ASSERT_EQ(0, sys::chdir(deep.c_str()));
+    scan("C:/", "C:/treedata.zux", 0, 0, &off);
+    EXPECT_EQ(lines({"Zux: error: cannot come back to the current directory; nothing done."}), fake::err());
+    EXPECT_EQ("", fake::out());
+    EXPECT_FALSE(fake::exists("C:\\TREEDATA.ZUX"));
+    EXPECT_EQ(deep, fake::cwd());
 }
 
 // No memory for the normaliser: that directory is left out with its subtree
@@ -299,10 +363,10 @@ TEST_F(Scanner, NoMemory)
     struct Case {
         long successes;
         std::string written;
-        const char* report;
+        std::string report;
     } cases[] = {
         {0, "", "Zux: malloc error in zux_fixpath()"},
-        {1, lines({"/PROJ/SRC"}), "malloc: "},
+        {1, lines({"/PROJ/SRC"}), lines({"Zux: No memory to queue /PROJ/SRC/LIB: left out with its subdirectories."})},
     };
     for (const Case& c : cases) {
         SetUp();
