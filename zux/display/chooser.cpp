@@ -314,7 +314,7 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
     if (list) {
         sort_list(list);
         for (int16_t k = 0; k < list->size; ++k)
-            sys::printf("%d  %s\n", k + 1, path_of(list->array[k]));
+            sys::printf("%d  %s\n", k + 1, path_of(elementAtNamesetArray(k, list)));
         sys::printf(perfect ? "\nPerfect " : "\nWild ");
         sys::printf("match for %d directories.\n", list->size);
         sys::printf("Please choose one (<Enter> to abort): ");
@@ -349,10 +349,11 @@ void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_number
         return;
     for (int16_t e = top; e <= bottom && e < list->size; ++e) {
         int label = (e - top) % page_size;
+        const char* path = path_of(elementAtNamesetArray(e, list));
         if (use_numbers)
-            sys::cprintf("%d  %s\n\r", label + 1, path_of(list->array[e]));
+            sys::cprintf("%d  %s\n\r", label + 1, path);
         else
-            sys::cprintf("%c  %s\n\r", 'a' + label, path_of(list->array[e]));
+            sys::cprintf("%c  %s\n\r", 'a' + label, path);
     }
 }
 
@@ -387,7 +388,8 @@ void ssort(nameset list, int16_t left, int16_t right)
         swap(list, static_cast<int16_t>((left + right) / 2), left);
         int16_t last = left;
         for (int16_t k = static_cast<int16_t>(left + 1); k <= right; ++k) {
-            if (sys::strcmp(path_of(list->array[k]), path_of(list->array[left])) < 0)
+            // A far list's two elements read last are valid together.
+            if (sys::strcmp(path_of(elementAtNamesetArray(k, list)), path_of(elementAtNamesetArray(left, list))) < 0)
                 swap(list, ++last, k);
         }
         swap(list, left, last);
@@ -406,11 +408,7 @@ void ssort(nameset list, int16_t left, int16_t right)
 
 void swap(nameset list, int16_t i, int16_t j)
 {
-    if (!list || i < 0 || j < 0 || i >= list->size || j >= list->size)
-        return;
-    text t = list->array[i];
-    list->array[i] = list->array[j];
-    list->array[j] = t;
+    exchangeNamesetElements(i, j, list);
 }
 
 int16_t zux_get_int()

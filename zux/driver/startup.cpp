@@ -70,8 +70,9 @@ void zux_startup(RunState* run)
     }
     sys::strcpy(run->scandir, run->rootdir);
 
-    run->perfect_list = namesetNew();
-    run->wild_list = namesetNew();
+    // The match lists may grow past what the data segment holds.
+    run->perfect_list = namesetNewFar();
+    run->wild_list = namesetNewFar();
     run->extra_files = namesetNew();
     run->banned_dirs = namesetNew();
     run->relative_files = namesetNew();

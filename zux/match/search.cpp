@@ -19,12 +19,6 @@ bool same_prefix(const char* a, const char* b, size_t n)
     return true;
 }
 
-bool same_text(const char* a, const char* b)
-{
-    size_t n = sys::strlen(a);
-    return n == sys::strlen(b) && same_prefix(a, b, n);
-}
-
 // `src` into `dst` of `size` bytes, cut to fit.
 void copy_cut(char* dst, const char* src, size_t size)
 {
@@ -99,16 +93,7 @@ int checkban(const char* dir, nameset bd)
 
 int check_double_match(const char* dir, int perfect, nameset pm, nameset wm)
 {
-    if (!dir)
-        return 0;
-    nameset list = perfect ? pm : wm;
-    int16_t n = getSizeOfNamesetArray(list);
-    for (int16_t i = 0; i < n; ++i) {
-        const char* entry = elementAtNamesetArray(i, list);
-        if (entry && same_text(entry, dir))
-            return 1;
-    }
-    return 0;
+    return inNamesetIgnoreCase(dir, perfect ? pm : wm);
 }
 
 void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,

@@ -1,32 +1,39 @@
-// nameset: a growable, exactly-sized array of text slots, and the searches
-// over it.
+// nameset: a growable, exactly-sized array of text slots, in the heap or in
+// far memory, and the searches over it.
 #include "zux/zorq/nameset.h"
 
 #include "zux/zorq/error.h"
+#include "zux/zorq/farnames.h"
 #include "zux/zorq/slots.h"
 
 static const char resize_name[] = "setSizeOfNamesetArray(n, size)";
 
-static nameset newRecord(const char* name)
+static nameset newRecord(const char* name, bool far)
 {
     nameset n = static_cast<nameset>(sys::malloc(sizeof(nameset_struct)));
     if (!n)
         malloc_error(name);
     n->array = nullptr;
     n->size = 0;
+    n->far = far ? zorq::far_names(name) : nullptr;
     return n;
 }
 
 nameset namesetNew()
 {
-    return newRecord("namesetNew()");
+    return newRecord("namesetNew()", false);
+}
+
+nameset namesetNewFar()
+{
+    return newRecord("namesetNewFar()", true);
 }
 
 nameset copyNameset(nameset src, int16_t Deep)
 {
     if (!src)
         return nullptr;
-    nameset copy = newRecord("copyNameset()");
+    nameset copy = newRecord("copyNameset()", src->far != nullptr);
     if (Deep == 1)
         deepExtendNamesetArray(src, copy);
     else
@@ -51,7 +58,11 @@ int16_t getSizeOfNamesetArray(nameset n)
 
 void setSizeOfNamesetArray(nameset n, int16_t size)
 {
-    if (n)
+    if (!n)
+        return;
+    if (n->far)
+        zorq::far_resize(n->far, n->size, size, resize_name);
+    else
         zorq::resize<text>(n->array, n->size, size, zorq::text_slot_bytes, nullptr, resize_name);
 }
 
@@ -60,50 +71,109 @@ int16_t isEmptyNamesetArray(nameset n)
     return !n || n->size <= 0;
 }
 
+// The far form of putting: the slot's old string goes, a copy of `t` comes.
+static void farPut(text t, int32_t position, nameset set)
+{
+    if (position < 0)
+        return;
+    if (position >= set->size)
+        zorq::far_resize(set->far, set->size, position + 1, resize_name);
+    sys::FarAddr s = zorq::far_string(set->far, t, resize_name);
+    zorq::release_far_string(set->far, zorq::far_slot(set->far, position));
+    zorq::set_far_slot(set->far, position, s);
+}
+
 void addToNamesetArray(text t, nameset set)
 {
-    if (set)
-        zorq::put<text>(t, set->size, set->array, set->size, zorq::text_slot_bytes, nullptr,
-                        resize_name);
+    putElementAtNamesetArray(t, getSizeOfNamesetArray(set), set);
 }
 
 void putElementAtNamesetArray(text t, int16_t position, nameset set)
 {
-    if (set)
+    if (!set)
+        return;
+    if (set->far)
+        farPut(t, position, set);
+    else
         zorq::put<text>(t, position, set->array, set->size, zorq::text_slot_bytes, nullptr,
                         resize_name);
 }
 
 void insertElementAtNamesetArray(text t, int16_t position, nameset set)
 {
-    if (set)
+    if (!set)
+        return;
+    if (!set->far) {
         zorq::insert<text>(t, position, set->array, set->size, zorq::text_slot_bytes, nullptr,
                            resize_name);
+        return;
+    }
+    if (position < 0 || position >= set->size) {
+        farPut(t, position, set);
+        return;
+    }
+    zorq::far_resize(set->far, set->size, int32_t(set->size) + 1, resize_name);
+    for (int32_t i = set->size - 1; i > position; --i)
+        zorq::set_far_slot(set->far, i, zorq::far_slot(set->far, i - 1));
+    zorq::set_far_slot(set->far, position, zorq::far_string(set->far, t, resize_name));
 }
 
 void removeElementAtNamesetArray(int16_t position, nameset set, int16_t FreeAtPos)
 {
     if (!set || !zorq::in_range(position, set->size))
         return;
-    if (FreeAtPos == 1)
-        sys::free(set->array[position]);
-    zorq::remove<text>(position, set->array, set->size, zorq::text_slot_bytes, nullptr,
-                       resize_name);
+    if (!set->far) {
+        if (FreeAtPos == 1)
+            sys::free(set->array[position]);
+        zorq::remove<text>(position, set->array, set->size, zorq::text_slot_bytes, nullptr,
+                           resize_name);
+        return;
+    }
+    zorq::release_far_string(set->far, zorq::far_slot(set->far, position));
+    for (int32_t i = position + 1; i < set->size; ++i)
+        zorq::set_far_slot(set->far, i - 1, zorq::far_slot(set->far, i));
+    // The last slot's string now lies one slot down: dropping it must not
+    // release it.
+    zorq::set_far_slot(set->far, set->size - 1, 0);
+    zorq::far_resize(set->far, set->size, int32_t(set->size) - 1, resize_name);
 }
 
 text elementAtNamesetArray(int16_t position, nameset set)
 {
-    return set && zorq::in_range(position, set->size) ? set->array[position] : nullptr;
+    if (!set || !zorq::in_range(position, set->size))
+        return nullptr;
+    if (set->far)
+        return zorq::far_view(set->far, zorq::far_slot(set->far, position));
+    return set->array[position];
+}
+
+void exchangeNamesetElements(int16_t i, int16_t j, nameset set)
+{
+    if (!set || !zorq::in_range(i, set->size) || !zorq::in_range(j, set->size))
+        return;
+    if (set->far) {
+        sys::FarAddr s = zorq::far_slot(set->far, i);
+        zorq::set_far_slot(set->far, i, zorq::far_slot(set->far, j));
+        zorq::set_far_slot(set->far, j, s);
+        return;
+    }
+    text t = set->array[i];
+    set->array[i] = set->array[j];
+    set->array[j] = t;
 }
 
 void extendNamesetArray(nameset src, nameset dest)
 {
     if (!src || !dest)
         return;
+    // Only two sets in the heap can share strings; any other pair copies.
+    bool share = !src->far && !dest->far;
     // The count is taken first, so extending a set into itself doubles it.
     int16_t count = src->size;
-    for (int16_t k = 0; k < count; ++k)
-        addToNamesetArray(src->array[k], dest);
+    for (int16_t k = 0; k < count; ++k) {
+        text t = elementAtNamesetArray(k, src);
+        addToNamesetArray(share ? t : textNew(t), dest);
+    }
 }
 
 void deepExtendNamesetArray(nameset src, nameset dest)
@@ -112,7 +182,7 @@ void deepExtendNamesetArray(nameset src, nameset dest)
         return;
     int16_t count = src->size;
     for (int16_t k = 0; k < count; ++k)
-        addToNamesetArray(textNew(src->array[k]), dest);
+        addToNamesetArray(textNew(elementAtNamesetArray(k, src)), dest);
 }
 
 void printNameset(const char* Offset, nameset n, sys::File* fp, int16_t showEmpty)
@@ -125,14 +195,14 @@ void printNameset(const char* Offset, nameset n, sys::File* fp, int16_t showEmpt
         return;
     }
     sys::fprintf(fp, "%s{\n", Offset);
-    if (!n->array) {
+    if (n->size <= 0) {
         if (showEmpty == 1)
             sys::fprintf(fp, "%stext array : NULL\n", inner);
     } else {
         sys::fprintf(fp, "%sint size : %d\n", inner, int(n->size));
         for (int16_t k = 0; k < n->size; ++k) {
-            if (n->array[k])
-                sys::fprintf(fp, "%stext array[%d] : %s\n", inner, int(k), n->array[k]);
+            if (text t = elementAtNamesetArray(k, n))
+                sys::fprintf(fp, "%stext array[%d] : %s\n", inner, int(k), t);
             else if (showEmpty == 1)
                 sys::fprintf(fp, "%stext array[%d] : NULL\n", inner, int(k));
         }
@@ -145,9 +215,10 @@ void freeNameset(nameset n, int16_t Deep)
 {
     if (!n)
         return;
-    if (Deep == 1)
+    if (Deep == 1 && !n->far)
         for (int16_t k = 0; k < n->size; ++k)
             sys::free(n->array[k]);
+    zorq::release_far_names(n->far);
     sys::free(n->array);
     sys::free(n);
 }
@@ -157,9 +228,21 @@ int16_t inNameset(const char* name, nameset set)
     if (!name || !set)
         return -1;
     for (int16_t k = 0; k < set->size; ++k)
-        if (eqText(name, set->array[k]))
+        if (eqText(name, elementAtNamesetArray(k, set)))
             return k;
     return -1;
+}
+
+int16_t inNamesetIgnoreCase(const char* name, nameset set)
+{
+    if (!name || !set)
+        return 0;
+    if (set->far)
+        return zorq::far_holds_folded(set->far, name);
+    for (int16_t k = 0; k < set->size; ++k)
+        if (eqTextIgnoreCase(name, set->array[k]))
+            return 1;
+    return 0;
 }
 
 // The one result set of matchNameset, kept for the run.
@@ -172,7 +255,7 @@ intset matchNameset(const char* name, nameset set)
     else
         setSizeOfIntset(i_set, 0);
     for (int16_t k = 0; k < getSizeOfNamesetArray(set); ++k)
-        if (eqText(name, set->array[k]))
+        if (eqText(name, elementAtNamesetArray(k, set)))
             addToIntset(k, i_set);
     return i_set;
 }
@@ -181,7 +264,7 @@ int16_t matchCountNameset(const char* name, nameset set)
 {
     int16_t count = 0;
     for (int16_t k = 0; k < getSizeOfNamesetArray(set); ++k)
-        if (eqText(name, set->array[k]))
+        if (eqText(name, elementAtNamesetArray(k, set)))
             ++count;
     return count;
 }

@@ -7,14 +7,27 @@
 #include "zux/zorq/intset.h"
 #include "zux/zorq/text.h"
 
+namespace zorq {
+struct FarNames;
+}
+
+// A set lives in the heap of the data segment, or, made by namesetNewFar,
+// in far memory (for lists that may outgrow the data segment). A far set
+// has no `array`: its slots are read and changed through the operations
+// below. It owns copies: it stores a copy of every text given to it and
+// releases the text given; it releases a string whose slot is dropped or
+// overwritten, whatever the flags say; an element read from it is a copy
+// in the set's own buffers, valid until the second read of the set after it.
 struct nameset_struct {
-    text* array;      // null exactly when size is 0
+    text* array;      // null exactly when size is 0; always null in a far set
     int16_t size;
+    zorq::FarNames* far;   // null for a set in the heap
 };
 typedef nameset_struct* nameset;
 
 // Deep and FreeAtPos count as set only when equal to 1.
 nameset namesetNew();
+nameset namesetNewFar();
 nameset copyNameset(nameset src, int16_t Deep);
 text* namesetGetArray(nameset n);
 int16_t namesetHasArray(nameset n);
@@ -26,12 +39,17 @@ void putElementAtNamesetArray(text t, int16_t position, nameset set);
 void insertElementAtNamesetArray(text t, int16_t position, nameset set);
 void removeElementAtNamesetArray(int16_t position, nameset set, int16_t FreeAtPos);
 text elementAtNamesetArray(int16_t position, nameset set);
+// Exchanges two slots; positions outside the set change nothing.
+void exchangeNamesetElements(int16_t i, int16_t j, nameset set);
 void extendNamesetArray(nameset src, nameset dest);
 void deepExtendNamesetArray(nameset src, nameset dest);
 void printNameset(const char* Offset, nameset n, sys::File* fp, int16_t showEmpty);
 void freeNameset(nameset n, int16_t Deep);
 
 int16_t inNameset(const char* name, nameset set);
+// 1 when a slot equals `name` by eqTextIgnoreCase; a far set answers from
+// its index, without going through its slots.
+int16_t inNamesetIgnoreCase(const char* name, nameset set);
 // The result is one intset kept by the library, overwritten by every call;
 // the caller must not release it.
 intset matchNameset(const char* name, nameset set);

@@ -9,6 +9,8 @@ typedef char* text;
 text textNewSize(int size);
 text textNew(const char* string);
 int16_t eqText(const char* a, const char* b);
+// As eqText, with A-Z and a-z taken as the same letters.
+int16_t eqTextIgnoreCase(const char* a, const char* b);
 
 text concat(const char* a, const char* b);
 text concat3(const char* a, const char* b, const char* c);

@@ -8,7 +8,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
         return 0;
-    nameset pm = namesetNew(), wm = namesetNew(), bd = namesetNew();
+    // The match lists of zux itself.
+    nameset pm = namesetNewFar(), wm = namesetNewFar(), bd = namesetNew();
     scanfile(argv[2], argv[1], 1, pm, wm, bd, 0, 1, 0);
     sys::printf("%d %d\n", getSizeOfNamesetArray(pm), getSizeOfNamesetArray(wm));
     return 0;

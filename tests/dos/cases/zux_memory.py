@@ -1,10 +1,12 @@
-"""ZUX.EXE when its heap runs out on the real target: a search whose wild
-matches cannot all be held ends the program through the one memory-failure
-report (a BEL, the failing operation, "Insufficient memory") with exit
-status 1, and changes nothing."""
+"""ZUX.EXE when its memory runs out on the real target: a search whose wild
+matches cannot all be held, even in the conventional memory beyond the data
+segment (5,000 matches of 120 characters are more than the 640 KB of DOS),
+ends the program through the one memory-failure report (a BEL, the failing
+operation, "Insufficient memory") with exit status 1, and changes
+nothing."""
 from dosrun import Case
 
-LINES = 3000
+LINES = 5000
 START = "C:\\WORK"
 
 
@@ -21,7 +23,7 @@ def check(r):
     assert r.files["C:/TREEDATA.ZUX"] == TREE, "the tree file was changed"
 
 
-TREE = b"".join(b"/MANY/AAAAAAAAAAAAAAAAAAAA%04d\r\n" % i for i in range(LINES))
+TREE = b"".join(b"/MANY/%s%04d\r\n" % (b"A" * 110, i) for i in range(LINES))
 
 
 def cases(build):

@@ -236,6 +236,45 @@ TEST_F(Chooser, TheListIsSortedInPlace)
     EXPECT_EQ(last_seen(2), "b  b/x");
 }
 
+// A far list of 5,000 entries, made in reverse: 228 pages, the first of 6
+// entries; the pager opens on the last and pages through all of them.
+TEST_F(Chooser, AFarListOfFiveThousandIsPagedThrough)
+{
+    struct Case {
+        int pages_up;
+        int key;
+        int result;
+        int page;
+    } const cases[] = {
+        {0, 'v', 5000, 228},
+        {3, 'b', 4914, 225},
+        {227, 'a', 1, 1},
+        {300, 'f', 6, 1},
+    };
+    auto path = [](int e) {
+        char buf[16];
+        sys::snprintf(buf, sizeof buf, "c:/e%04d", e);
+        return std::string(buf);
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        freeNameset(list, 1);
+        list = namesetNewFar();
+        for (int e = 5000; e >= 1; --e)
+            addToNamesetArray(textNew(path(e).c_str()), list);
+        std::vector<int> keys;
+        for (int k = 0; k < c.pages_up; ++k)
+            keys = keys + PgUp;
+        fake::set_keys(keys + std::vector<int>{c.key});
+        EXPECT_EQ(display_list_conio(list, nullptr, 0, 0), c.result) << c.pages_up;
+        std::string status = "w=up x=down  Page " + std::to_string(c.page) + "/228";
+        EXPECT_EQ(last_seen(24).substr(45), status) << c.pages_up;
+        std::string last_row = c.page == 1 ? "f  " + path(6) : "v  " + path(c.page * 22 - 16);
+        EXPECT_EQ(last_seen(22), last_row) << c.pages_up;
+        EXPECT_EQ(path(c.result), elementAtNamesetArray(int16_t(c.result - 1), list)) << c.pages_up;
+    }
+}
+
 // A stack, the keys, the rows shown from row 1, and the result.
 struct StackCase {
     const char* what;

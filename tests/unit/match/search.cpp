@@ -80,19 +80,30 @@ const SearchCase search_cases[] = {
     {"/a/xfoo\n/a/foo\n", "?foo", 0, 0, "", "", "/a/xfoo|"},
 };
 
+// The match lists as zux has them, far, and as sets in the heap: the same
+// hits in the same order.
+nameset newList(bool far)
+{
+    return far ? namesetNewFar() : namesetNew();
+}
+
+const bool list_kinds[] = {false, true};
+
 TEST(Search, Cases)
 {
-    for (const SearchCase& c : search_cases) {
-        put(tree_name, c.lines);
-        put(tree2_name, c.ban);
-        nameset pm = namesetNew(), wm = namesetNew(), bd = namesetNew();
-        read_treefile(tree2_name, bd);
-        scanfile(c.arg, tree_name, c.ignore_case, pm, wm, bd, 0, 1, c.wildOnly);
-        EXPECT_STREQ(joined(pm), c.perfect) << "argument " << c.arg << " in " << c.lines;
-        EXPECT_STREQ(joined(wm), c.wild) << "argument " << c.arg << " in " << c.lines;
-        freeNameset(pm, 1);
-        freeNameset(wm, 1);
-        freeNameset(bd, 1);
+    for (bool far : list_kinds) {
+        for (const SearchCase& c : search_cases) {
+            put(tree_name, c.lines);
+            put(tree2_name, c.ban);
+            nameset pm = newList(far), wm = newList(far), bd = namesetNew();
+            read_treefile(tree2_name, bd);
+            scanfile(c.arg, tree_name, c.ignore_case, pm, wm, bd, 0, 1, c.wildOnly);
+            EXPECT_STREQ(joined(pm), c.perfect) << "argument " << c.arg << " in " << c.lines << " far " << far;
+            EXPECT_STREQ(joined(wm), c.wild) << "argument " << c.arg << " in " << c.lines << " far " << far;
+            freeNameset(pm, 1);
+            freeNameset(wm, 1);
+            freeNameset(bd, 1);
+        }
     }
     sys::unlink(tree_name);
     sys::unlink(tree2_name);
@@ -176,16 +187,18 @@ TEST(Search, BanAndDuplicateTests)
         EXPECT_EQ(checkban(b.dir, bd), b.banned) << b.dir;
     freeNameset(bd, 1);
 
-    nameset pm = namesetNew(), wm = namesetNew();
-    addToNamesetArray(textNew("/Src/Foo"), pm);
-    addToNamesetArray(textNew("/a/b"), wm);
-    EXPECT_EQ(check_double_match("/src/FOO", 1, pm, wm), 1);
-    EXPECT_EQ(check_double_match("/src/FOO", 0, pm, wm), 0);
-    EXPECT_EQ(check_double_match("/src/FO", 1, pm, wm), 0);
-    EXPECT_EQ(check_double_match("/A/B", 0, pm, wm), 1);
-    EXPECT_EQ(check_double_match(nullptr, 1, pm, wm), 0);
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
+    for (bool far : list_kinds) {
+        nameset pm = newList(far), wm = newList(far);
+        addToNamesetArray(textNew("/Src/Foo"), pm);
+        addToNamesetArray(textNew("/a/b"), wm);
+        EXPECT_EQ(check_double_match("/src/FOO", 1, pm, wm), 1);
+        EXPECT_EQ(check_double_match("/src/FOO", 0, pm, wm), 0);
+        EXPECT_EQ(check_double_match("/src/FO", 1, pm, wm), 0);
+        EXPECT_EQ(check_double_match("/A/B", 0, pm, wm), 1);
+        EXPECT_EQ(check_double_match(nullptr, 1, pm, wm), 0);
+        freeNameset(pm, 1);
+        freeNameset(wm, 1);
+    }
 }
 
 struct AliasCase {

@@ -32,28 +32,30 @@ std::string literal(const std::string& s)
 TEST(ZorqLimits, SixteenThousandThreeHundredEightyThreeSlotsFit)
 {
     fake::reset();
-    nameset n = namesetNew();
-    for (int k = 0; k < 16383; ++k)
-        addToNamesetArray(nullptr, n);
-    EXPECT_EQ(getSizeOfNamesetArray(n), 16383);
-    freeNameset(n, 1);
+    for (nameset n : {namesetNew(), namesetNewFar()}) {
+        for (int k = 0; k < 16383; ++k)
+            addToNamesetArray(nullptr, n);
+        EXPECT_EQ(getSizeOfNamesetArray(n), 16383);
+        freeNameset(n, 1);
+    }
     ZuxStack w = ZuxStackNew(10);
     putElementAtZuxStackDir(nullptr, 16382, w);
     EXPECT_EQ(getSizeOfZuxStackDir(w), 16383);
     freeZuxStack(w, 1);
 }
 
-void addSlots(int count)
+void addSlots(int count, nameset n)
 {
     fake::reset();
-    nameset n = namesetNew();
     for (int k = 0; k < count; ++k)
         addToNamesetArray(nullptr, n);
 }
 
 TEST(ZorqLimits, TheNextSlotEndsTheProgram)
 {
-    EXPECT_EXIT(addSlots(16384), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(addSlots(16384, namesetNew()), ::testing::ExitedWithCode(1),
+                literal(report("setSizeOfNamesetArray(n, size)")));
+    EXPECT_EXIT(addSlots(16384, namesetNewFar()), ::testing::ExitedWithCode(1),
                 literal(report("setSizeOfNamesetArray(n, size)")));
     EXPECT_EXIT((fake::reset(), putElementAtZuxStackDir(nullptr, 16383, ZuxStackNew(10))),
                 ::testing::ExitedWithCode(1), literal(report("setSizeOfZuxStackDir(w, size)")));
@@ -71,6 +73,7 @@ struct Failure {
 
 const Failure failures[] = {
     {"namesetNew()", [] { namesetNew(); }},
+    {"namesetNewFar()", [] { namesetNewFar(); }},
     {"intsetNew()", [] { intsetNew(); }},
     {"ZuxStackNew()", [] { ZuxStackNew(10); }},
     {"textNewSize(size)", [] { textNew("abc"); }},
@@ -95,6 +98,22 @@ TEST(ZorqLimits, EveryFailedAllocationIsReportedByItsOperation)
         EXPECT_EXIT((fake::reset(), fake::fail_alloc_after(second ? 1 : 0), f.run()),
                     ::testing::ExitedWithCode(1), literal(report(f.name)))
             << f.name;
+    }
+}
+
+// A far set that finds no far memory for its slots, its index or its
+// strings ends the program as a set in the heap does.
+TEST(ZorqLimits, AFarSetWithoutMemoryEndsTheProgram)
+{
+    for (long successes : {0L, 1L, 2L}) {
+        EXPECT_EXIT((fake::reset(), [successes] {
+                        nameset n = namesetNewFar();
+                        text t = textNew("/a/b");
+                        fake::fail_alloc_after(successes);
+                        addToNamesetArray(t, n);
+                    }()),
+                    ::testing::ExitedWithCode(1), literal(report("setSizeOfNamesetArray(n, size)")))
+            << successes;
     }
 }
 
