@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import dosrun  # noqa: E402
+import sample  # noqa: E402
 
 PROOF_SETUP = {
     "args": 'one "two three"',
@@ -31,14 +32,8 @@ def show(title, data):
     sys.stdout.write(text if text.endswith("\n") or not text else text + "\n")
 
 
-# A small disk, then one zux command after another, each starting where the
-# one before left the drives and the current directory.
-ZUX_DISK = {
-    "files": {"C:/AUTOEXEC.BAT": b"@echo off\r\n", "C:/WORK/SRC/MAIN.CPP": b"",
-              "C:/WORK/DOCS/README.TXT": b"", "C:/GAMES/DOOM/DOOM.EXE": b"",
-              "C:/SRC/OLD/NOTES.TXT": b"", "D:/PROJ/SRC/LIB/UTIL.CPP": b""},
-    "dirs": ["C:/GAMES/GOLF", "C:/TMP"],
-}
+# The sample disk, then one zux command after another, each starting where
+# the one before left the drives and the current directory.
 ZUX_STEPS = [
     ("scan drive C: into \\treedata.zux", "-s", b""),
     ("two directories named src: the numbered list, the user types 2", "-o src", b"2\r\n"),
@@ -50,11 +45,10 @@ ZUX_STEPS = [
 
 
 def zux_demo(build):
-    files, dirs, cwd = dict(ZUX_DISK["files"]), list(ZUX_DISK["dirs"]), "C:\\"
-    for title, args, keys in ZUX_STEPS:
-        before = dict(files)
-        case = dosrun.Case("demo", "ZUX.EXE", args=args, files=files, dirs=dirs, cwd=cwd, stdin=keys)
-        r, = dosrun.run([case], build=build)
+    results = dosrun.run_session([("ZUX.EXE", args, keys, {}) for _, args, keys in ZUX_STEPS],
+                                 files=sample.FILES, dirs=sample.DIRS, build=build)
+    files, cwd = sample.FILES, "C:\\"
+    for (title, args, keys), r in zip(ZUX_STEPS, results):
         print(f"=== {title}")
         print(f"{cwd}> ZUX {args}" + (f"   (keys: {keys.decode().strip()})" if keys else ""))
         if r.error:
@@ -64,10 +58,10 @@ def zux_demo(build):
             text = stream.decode("cp437").replace("\r\n", "\n")
             sys.stdout.write(text if text.endswith("\n") or not text else text + "\n")
         print(f"[exit status {r.status}; now in {r.cwd}]")
-        for name in sorted(k for k in r.files if before.get(k) != r.files[k]):
+        for name in sorted(k for k in r.files if files.get(k) != r.files[k]):
             lines = r.files[name].decode("cp437").replace("\r\n", "\n").rstrip("\n").split("\n")
             print(f"[{name} now holds: {', '.join(lines)}]")
-        files, dirs, cwd = r.files, sorted(r.dirs), r.cwd
+        files, cwd = r.files, r.cwd
         print()
     return 0
 

@@ -28,6 +28,14 @@ code) and kind (termination type of INT 21h 4Dh); drive ("C") and cwd
 and dirs ({"D:/EMPTY"}), what the drives hold afterwards; error (None, or why
 the case could not be run).
 
+A session runs commands one after another, each starting on the drives, in
+the files and in the current directory that the one before left (the other
+drive at its root):
+
+    for r in run_session([("ZUX.EXE", "-s", b"", {}), ("ZUX.EXE", "src", b"", {})],
+                         files=..., dirs=..., cwd="C:\\", build="build"):
+        ...                         # the result of each step, as soon as it ran
+
 A case module tests/dos/cases/NAME.py defines cases(build) returning a list of
 cases with their checks; tests/dos/run_tests.py runs them all (-k TEXT: only
 the cases whose name holds TEXT). See tests/dos/cases/proof.py.
@@ -369,3 +377,16 @@ def run(cases, build="build", jobs=None, keep=False):
             print(f"dosrun: work folder kept: {tmp}")
         else:
             shutil.rmtree(tmp, ignore_errors=True)
+
+
+def run_session(steps, files=None, dirs=(), cwd="C:\\", build="build"):
+    """Runs the steps, (program, args, stdin, env) each, one after another and
+    yields their results; it stops after a step that could not be run."""
+    files, dirs = dict(files or {}), list(dirs)
+    for program, args, stdin, env in steps:
+        r, = run([Case("session", program, args=args, env=env, files=files, dirs=dirs,
+                       stdin=stdin, cwd=cwd)], build=build)
+        yield r
+        if r.error:
+            return
+        files, dirs, cwd = r.files, sorted(r.dirs), r.cwd
