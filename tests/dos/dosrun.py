@@ -379,6 +379,16 @@ def run(cases, build="build", jobs=None, keep=False):
             shutil.rmtree(tmp, ignore_errors=True)
 
 
+def errorlevel_lines(tag):
+    """Batch lines that echo "@@RC TAG N" for the exit code N (0 to 7) of
+    the program run just before them."""
+    lines = [f"if errorlevel {n} goto {tag}{n}" for n in range(7, 0, -1)]
+    lines += [f"echo @@RC {tag} 0", f"goto {tag}e"]
+    for n in range(7, 0, -1):
+        lines += [f":{tag}{n}", f"echo @@RC {tag} {n}", f"goto {tag}e"]
+    return lines + [f":{tag}e"]
+
+
 def run_session(steps, files=None, dirs=(), cwd="C:\\", build="build"):
     """Runs the steps, (program, args, stdin, env) each, one after another and
     yields their results; it stops after a step that could not be run."""

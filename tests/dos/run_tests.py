@@ -2,7 +2,6 @@
 """Runs the DOS tests in DOSBox: every unit-test program build/dos/T*.EXE and
 every case of the modules tests/dos/cases/*.py. One line per case, then
 "N passed, N failed"; the exit status is 1 when anything failed."""
-import argparse
 import glob
 import importlib.util
 import os
@@ -13,6 +12,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import dosrun  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(HERE))
+from tally import Tally, arguments  # noqa: E402
 
 
 def unit_check(r):
@@ -42,39 +44,21 @@ def module_cases(build, broken):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
-    args = ap.parse_args()
-    build = os.path.abspath(args.build)
+    args = arguments()
+    build = args.build
     broken = []
     cases = [c for c in unit_cases(build) + module_cases(build, broken) if args.k in c.name]
-    passed = failed = 0
+    tally = Tally()
     for name, why in broken:
-        failed += 1
-        print(f"FAIL {name}: cannot load its cases\n{why}")
+        tally.fail(name, f"cannot load its cases\n{why}")
     try:
         results = dosrun.run(cases, build=build) if cases else []
     except Exception:
         results = []
-        failed += 1
-        print(f"FAIL dosrun: {traceback.format_exc()}")
+        tally.fail("dosrun", traceback.format_exc())
     for r in results:
-        try:
-            r.case.check(r)
-        except AssertionError as e:
-            failed += 1
-            detail = str(e).replace("\n", "\n    ")
-            print(f"FAIL {r.case.name}\n    {detail}")
-            continue
-        except Exception:
-            failed += 1
-            print(f"FAIL {r.case.name}: its check raised\n{traceback.format_exc()}")
-            continue
-        passed += 1
-        print(f"PASS {r.case.name}")
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+        tally.check(r.case.name, lambda r=r: r.case.check(r))
+    return tally.close()
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ Needs BUILD/host/gorvex, BUILD/dos/GORVEX.COM and BUILD/dos/LAUNCH.COM, nasm,
 mtools, dosfstools, qemu, dosbox and node with tests/dosx/node_modules.
 One line per case, then "N passed, N failed"."""
 
-import argparse
 import os
 import resource
 import shutil
@@ -29,6 +28,8 @@ sys.path.insert(0, os.path.join(TOP, "tests", "dosx"))
 import bootrun as br  # noqa: E402
 import dosrun  # noqa: E402
 import dosx  # noqa: E402
+sys.path.insert(0, os.path.join(TOP, "tests"))
+from tally import Tally, arguments  # noqa: E402
 
 
 BANNER = b"GORVEX 1.10 :  "
@@ -288,15 +289,6 @@ def dosbox_cases(build, selected):
 
 # ------------------------------------------------------------- DOSBox-X
 
-def errorlevel_lines(tag):
-    """Batch lines that echo "@@RC TAG N" for the exit code N (0 to 7)."""
-    lines = [f"if errorlevel {n} goto {tag}{n}" for n in range(7, 0, -1)]
-    lines += [f"echo @@RC {tag} 0", f"goto {tag}e"]
-    for n in range(7, 0, -1):
-        lines += [f":{tag}{n}", f"echo @@RC {tag} {n}", f"goto {tag}e"]
-    return lines + [f":{tag}e"]
-
-
 @dataclass
 class DosxRun:
     """One DOSBox-X start: each (drive, file, image bytes, mount options) is
@@ -321,7 +313,7 @@ def run_dosx(run, build, tmp, attempts=3):
         files[fname] = host
         batch.append(f"imgmount {drive} c:\\{fname} -t floppy {opts}".rstrip())
     for tag, command in run.commands:
-        batch += [f"echo @@BEGIN {tag}", command] + errorlevel_lines(tag)
+        batch += [f"echo @@BEGIN {tag}", command] + dosrun.errorlevel_lines(tag)
     batch += [f"imgmount -u {drive}" for drive, *_ in run.mounts] + ["echo @@END"]
     major, minor = run.version.split(".")
     job = {"files": files, "batch": "\r\n".join(batch) + "\r\n",
@@ -398,33 +390,17 @@ def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
 # ----------------------------------------------------------------- main
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
-    args = ap.parse_args()
-    build = os.path.abspath(args.build)
+    args = arguments()
+    build = args.build
     gorvex = os.path.join(build, "host", "gorvex")
-    passed = failed = 0
+    tally = Tally()
 
     def selected(name):
         return args.k in name or name in args.k
 
     def report(name, check):
-        nonlocal passed, failed
-        if not selected(name):
-            return
-        try:
-            check()
-        except AssertionError as e:
-            failed += 1
-            print(f"FAIL {name}\n    " + str(e).replace("\n", "\n    "))
-            return
-        except Exception:
-            failed += 1
-            print(f"FAIL {name}: {traceback.format_exc()}")
-            return
-        passed += 1
-        print(f"PASS {name}")
+        if selected(name):
+            tally.check(name, check)
 
     tmp = tempfile.mkdtemp(prefix="gorvex-tests-")
     try:
@@ -449,15 +425,13 @@ def main():
             try:
                 found = cases()
             except Exception:
-                failed += 1
-                print(f"FAIL {group}: cannot run\n{traceback.format_exc()}")
+                tally.fail(group, f"cannot run\n{traceback.format_exc()}")
                 continue
             for name, check in found:
                 report(name, check)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return tally.close()
 
 
 if __name__ == "__main__":
