@@ -56,7 +56,6 @@ void printlicense()
     printtitle();
     sys::fputs("Chdir for Dos and Unix.\n", sys::out);
     sys::fputs("\n", sys::out);
-    sys::fputs("Written by the zux project team.\n", sys::out);
-    sys::fputs("Use, copy and share it under the terms that come with its distribution.\n",
-               sys::out);
+    sys::fputs("Copyright (c) 2026 the zux project team.\n", sys::out);
+    sys::fputs("MIT License: see file license.txt.\n", sys::out);
 }

@@ -32,8 +32,8 @@ HELP = TITLE + "".join([
 VERSION = (TITLE + "Chdir for Dos and Unix.\n\nInterface: conio\nSee also file zux.txt\n\n"
            "Download the latest executables and sources from:\n"
            "the zux project's own distribution, where this copy came from.\n")
-LICENCE = (TITLE + "Chdir for Dos and Unix.\n\nWritten by the zux project team.\n"
-           "Use, copy and share it under the terms that come with its distribution.\n")
+LICENCE = (TITLE + "Chdir for Dos and Unix.\n\nCopyright (c) 2026 the zux project team.\n"
+           "MIT License: see file license.txt.\n")
 GRAPHICS = "Zux: Graphics mode only supported in curses version of zux.\n"
 START = "C:\\WORK"
 FILES = {"C:/WORK/SRC/KEEP.TXT": b"x"}
