@@ -1,6 +1,7 @@
 # zux and gorvex: the top-level build.
 #   make demo    build everything and show ZUX.EXE at work in DOSBox
 #   make test    build everything and run every test
+#   make dist    the package to install on DOS: build/dist/ZUX.ZIP
 #   make bench   the benchmarks (not part of make test)
 #   make install the host zux, its shell functions and manual page, into
 #                $(DESTDIR)$(PREFIX) (PREFIX /usr/local); make uninstall
@@ -11,13 +12,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all setup host dos boot test test-host test-dos test-boot demo bench clean install uninstall
+.PHONY: all setup host dos boot test test-host test-dos test-boot demo dist package bench clean \
+        install uninstall
 
 all: host dos boot
 
 # Tools the builds and tests need, by the Debian package that brings them.
 PACKAGES := g++ cmake make python3 libgtest-dev libbenchmark-dev nasm dosbox \
-            qemu-system-x86 mtools dosfstools nodejs npm tmux zsh fish man-db
+            qemu-system-x86 mtools dosfstools nodejs npm tmux zsh fish man-db zip
 
 setup:
 	@sh tests/setup.sh $(PACKAGES)
@@ -39,7 +41,7 @@ $(BUILD)/boot/sector.bin: $(wildcard gorvex/boot/*.asm gorvex/boot/*.inc)
 -include tests/bench/dos.mk
 
 test: setup
-	@$(MAKE) --no-print-directory all
+	@$(MAKE) --no-print-directory package
 	@python3 tests/run_all.py --build $(BUILD)
 
 test-host: host
@@ -54,6 +56,14 @@ test-boot: boot
 demo: setup
 	@$(MAKE) --no-print-directory all
 	@python3 tests/dos/demo.py --build $(BUILD)
+
+# The FreeDOS-style package: the programs, the manuals of docs/, an LSM and
+# the sources (the tracked files).
+dist: setup
+	@$(MAKE) --no-print-directory package
+
+package: all
+	@python3 package/mkdist.py --build $(BUILD)
 
 bench: setup host dos
 	@python3 tests/bench/run.py --build $(BUILD)

@@ -3,7 +3,8 @@ starts in parallel.
 
     from dosrun import Case, run
 
-    case = Case("name", "PROOF.EXE",        # a program of build/dos, or a host path
+    case = Case("name", "PROOF.EXE",        # a program of build/dos, a host path, or a
+                                            # DOS path run where it is ("Z:\\COMMAND.COM")
                 args="one two",             # the command tail (at most 126 characters)
                 env={"HOME": "C:\\HOME"},   # the program's whole environment
                 files={"C:/DATA/IN.TXT": b"x\\r\\n"},   # drives C: and D:, upper-case 8.3 names
@@ -141,8 +142,13 @@ def _host(root, path):
     return os.path.join(root, drive, *parts)
 
 
+def _on_dos(program):
+    """A program named by its DOS path, such as DOSBox's own shell."""
+    return len(program) > 2 and program[1] == ":" and program[2] == "\\"
+
+
 def _program_path(program, build):
-    if os.path.sep in program or "/" in program:
+    if _on_dos(program) or os.path.sep in program or "/" in program:
         return program
     return os.path.join(build, "dos", program)
 
@@ -281,7 +287,8 @@ def _start(cases, work, build, programs, results):
         mounts = _prepare(case, root)
         with open(os.path.join(kdir, "IN.TXT"), "wb") as f:
             f.write(case.stdin)
-        lines = [f"E:\\{names[_program_path(case.program, build)]}", case.args,
+        path = _program_path(case.program, build)
+        lines = [path if _on_dos(path) else f"E:\\{names[path]}", case.args,
                  f"E:\\{key}\\IN.TXT", f"E:\\{key}\\OUT.TXT", f"E:\\{key}\\ERR.TXT",
                  f"E:\\{key}\\RES.TXT"] + [f"{k}={v}" for k, v in case.env.items()]
         with open(os.path.join(kdir, "CASE.TXT"), "wb") as f:
@@ -356,11 +363,12 @@ def run(cases, build="build", jobs=None, keep=False):
         raise FileNotFoundError(f"{launcher} is missing: run make dos first")
     results = {}
     for i, c in enumerate(cases):
-        if not os.path.isfile(_program_path(c.program, build)):
+        if not _on_dos(c.program) and not os.path.isfile(_program_path(c.program, build)):
             results[i] = Result(c)
             results[i].error = f"{_program_path(c.program, build)} is missing: run make dos first"
     indexed = [(i, c) for i, c in enumerate(cases) if i not in results]
-    programs = sorted({_program_path(c.program, build) for _, c in indexed})
+    programs = sorted({_program_path(c.program, build) for _, c in indexed
+                       if not _on_dos(c.program)})
     jobs = jobs or os.cpu_count() or 2
     per_start = max(1, min(CASES_PER_START, -(-len(indexed) // jobs)))
     chunks = [indexed[i:i + per_start] for i in range(0, len(indexed), per_start)]
