@@ -2,6 +2,7 @@
 #   make demo    build everything and show ZUX.EXE at work in DOSBox
 #   make test    build everything and run every test
 #   make dist    the package to install on DOS: build/dist/ZUX.ZIP
+#   make run     DOSBox in a window with the package installed, to try zux
 #   make bench   the benchmarks (not part of make test)
 #   make install the host zux, its shell functions and manual page, into
 #                $(DESTDIR)$(PREFIX) (PREFIX /usr/local); make uninstall
@@ -12,8 +13,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all setup host dos boot test test-host test-dos test-boot demo dist package bench clean \
-        install uninstall
+.PHONY: all setup host dos boot test test-host test-dos test-boot demo dist package run bench \
+        clean install uninstall
 
 all: host dos boot
 
@@ -64,6 +65,10 @@ dist: setup
 
 package: all
 	@python3 package/mkdist.py --build $(BUILD)
+
+run: setup
+	@$(MAKE) --no-print-directory package
+	@python3 package/run.py --build $(BUILD)
 
 bench: setup host dos
 	@python3 tests/bench/run.py --build $(BUILD)
