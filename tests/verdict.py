@@ -1,15 +1,37 @@
-"""The lines of a suite's results: "PASS name", or "FAIL name" with why, and
-the closing "N passed, N failed"."""
+"""What the test suites share: their command line (--build, -k) and the
+lines of their results, "PASS name", or "FAIL name" with why, and the
+closing "N passed, N failed"."""
+import argparse
+import os
+import traceback
+
+
+def arguments():
+    """The suite's options; `build` comes back as an absolute path."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
+    args = ap.parse_args()
+    args.build = os.path.abspath(args.build)
+    return args
+
+
+def failure(name, why):
+    """Prints the failure of `name`; False, the verdict."""
+    detail = why.rstrip("\n").replace("\n", "\n    ")
+    print(f"FAIL {name}\n    {detail}", flush=True)
+    return False
 
 
 def verdict(name, run):
-    """Runs `run`, whose AssertionError is a failure; True when it passed."""
+    """Runs `run`, whose AssertionError is a failure and any other exception
+    a fault of the check itself; True when it passed."""
     try:
         run()
     except AssertionError as e:
-        detail = str(e).replace("\n", "\n    ")
-        print(f"FAIL {name}\n    {detail}", flush=True)
-        return False
+        return failure(name, str(e))
+    except Exception:
+        return failure(name, "the check raised\n" + traceback.format_exc())
     print(f"PASS {name}", flush=True)
     return True
 

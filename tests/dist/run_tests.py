@@ -19,7 +19,7 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(TOP, "tests", "dos"))
 import dosrun  # noqa: E402
 sys.path.insert(0, os.path.join(TOP, "tests"))
-from tally import Tally, arguments  # noqa: E402
+from verdict import arguments, summary, verdict  # noqa: E402
 
 CONTENTS = {
     "APPINFO/ZUX.LSM": None,
@@ -138,11 +138,8 @@ CHECKS = [
 
 def main():
     args = arguments()
-    tally = Tally()
-    for name, check in CHECKS:
-        if args.k in name:
-            tally.check(name, lambda check=check: check(args.build))
-    return tally.close()
+    return summary([verdict(name, lambda check=check: check(args.build))
+                    for name, check in CHECKS if args.k in name])
 
 
 if __name__ == "__main__":

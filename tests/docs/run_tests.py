@@ -39,7 +39,7 @@ sys.path.insert(0, os.path.join(TOP, "tests", "dos"))
 import dosrun  # noqa: E402
 import sample  # noqa: E402
 sys.path.insert(0, os.path.join(TOP, "tests"))
-from tally import Tally, arguments  # noqa: E402
+from verdict import arguments, summary, verdict  # noqa: E402
 
 MAX_COLUMNS = 79
 PROGRAMS = {"zux": "ZUX.EXE", "gorvex": "GORVEX.COM"}
@@ -391,9 +391,7 @@ def main():
     found = [f for f in found if args.k in f[0]]
     checks = [c for c in checks if args.k in c[0]]
 
-    tally = Tally()
-    for name, fn in checks:
-        tally.check(name, fn)
+    verdicts = [verdict(name, fn) for name, fn in checks]
     if found:
         base = scanned_sample(build)
 
@@ -406,8 +404,8 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
             futures = [(item[0], pool.submit(one, item)) for item in found]
             for name, future in futures:
-                tally.check(name, future.result)
-    return tally.close()
+                verdicts.append(verdict(name, future.result))
+    return summary(verdicts)
 
 
 if __name__ == "__main__":

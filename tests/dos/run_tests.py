@@ -14,7 +14,7 @@ sys.path.insert(0, HERE)
 import dosrun  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(HERE))
-from tally import Tally, arguments  # noqa: E402
+from verdict import arguments, failure, summary, verdict  # noqa: E402
 
 
 def unit_check(r):
@@ -48,17 +48,14 @@ def main():
     build = args.build
     broken = []
     cases = [c for c in unit_cases(build) + module_cases(build, broken) if args.k in c.name]
-    tally = Tally()
-    for name, why in broken:
-        tally.fail(name, f"cannot load its cases\n{why}")
+    verdicts = [failure(name, f"cannot load its cases\n{why}") for name, why in broken]
     try:
         results = dosrun.run(cases, build=build) if cases else []
     except Exception:
         results = []
-        tally.fail("dosrun", traceback.format_exc())
-    for r in results:
-        tally.check(r.case.name, lambda r=r: r.case.check(r))
-    return tally.close()
+        verdicts.append(failure("dosrun", traceback.format_exc()))
+    verdicts += [verdict(r.case.name, lambda r=r: r.case.check(r)) for r in results]
+    return summary(verdicts)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@ asking "Abort, Retry, Fail?" in the middle of it. DOSBox never makes a
 critical error, so these cases need FreeDOS: the run-freedos kit in
 shared/freedos beside the project (or named by FREEDOS_KIT); without it they
 are skipped. One line per case, then "N passed, N failed, N skipped"."""
-import argparse
 import concurrent.futures
 import os
 import shutil
@@ -16,7 +15,7 @@ import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(TOP, "tests"))
-from verdict import summary, verdict  # noqa: E402
+from verdict import arguments, summary, verdict  # noqa: E402
 
 
 def find_kit():
@@ -90,10 +89,7 @@ def run_case(case, kit, zux):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
-    args = ap.parse_args()
+    args = arguments()
     zux = os.path.abspath(os.path.join(args.build, "dos", "ZUX.EXE"))
     cases = [c for c in CASES if args.k in c.name]
     kit = find_kit()

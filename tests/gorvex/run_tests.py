@@ -29,7 +29,7 @@ import bootrun as br  # noqa: E402
 import dosrun  # noqa: E402
 import dosx  # noqa: E402
 sys.path.insert(0, os.path.join(TOP, "tests"))
-from tally import Tally, arguments  # noqa: E402
+from verdict import arguments, failure, summary, verdict  # noqa: E402
 
 
 BANNER = b"GORVEX 1.10 :  "
@@ -393,14 +393,14 @@ def main():
     args = arguments()
     build = args.build
     gorvex = os.path.join(build, "host", "gorvex")
-    tally = Tally()
+    verdicts = []
 
     def selected(name):
         return args.k in name or name in args.k
 
     def report(name, check):
         if selected(name):
-            tally.check(name, check)
+            verdicts.append(verdict(name, check))
 
     tmp = tempfile.mkdtemp(prefix="gorvex-tests-")
     try:
@@ -425,13 +425,13 @@ def main():
             try:
                 found = cases()
             except Exception:
-                tally.fail(group, f"cannot run\n{traceback.format_exc()}")
+                verdicts.append(failure(group, f"cannot run\n{traceback.format_exc()}"))
                 continue
             for name, check in found:
                 report(name, check)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-    return tally.close()
+    return summary(verdicts)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ user's file of that name; scans at the scale of a real disk (a directory of
 directories it leaves out and its refusal where it could not come back, and
 5,000 matches listed with -o. One line per case, then "N passed, N failed";
 the exit status is 1 when anything failed."""
-import argparse
 import os
 import random
 import shutil
@@ -18,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from verdict import summary, verdict  # noqa: E402
+from verdict import arguments, summary, verdict  # noqa: E402
 
 BIG_TREE = [f"w/directory.{n:03d}" for n in range(80)]
 
@@ -292,10 +291,7 @@ def scale_cases():
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
-    args = ap.parse_args()
+    args = arguments()
     zux = os.path.abspath(os.path.join(args.build, "host", "zux"))
     cases = [c for c in full_disk_cases() + other_cases() + scale_cases() if args.k in c.name]
     return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases])
