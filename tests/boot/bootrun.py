@@ -323,6 +323,12 @@ class Key:
 
 
 @dataclass
+class Shot:
+    """Boot step: save the screen as it is shown, as a PNG file at PATH."""
+    path: str
+
+
+@dataclass
 class HardDisk:
     """Boot from the image as the first IDE disk with this BIOS geometry."""
     cylinders: int
@@ -351,13 +357,18 @@ def parse_report(line):
 
 class _Qmp:
     def __init__(self, path, deadline):
-        while not os.path.exists(path):
-            if time.monotonic() > deadline:
-                raise TimeoutError("qmp socket did not appear")
-            time.sleep(0.005)
-        self.sock = socket.socket(socket.AF_UNIX)
-        self.sock.settimeout(max(0.1, deadline - time.monotonic()))
-        self.sock.connect(path)
+        # The socket file appears when qemu binds it, a moment before it listens.
+        while True:
+            self.sock = socket.socket(socket.AF_UNIX)
+            self.sock.settimeout(max(0.1, deadline - time.monotonic()))
+            try:
+                self.sock.connect(path)
+                break
+            except (FileNotFoundError, ConnectionRefusedError):
+                self.sock.close()
+                if time.monotonic() > deadline:
+                    raise TimeoutError("qmp socket did not open") from None
+                time.sleep(0.005)
         self.f = self.sock.makefile("rwb")
         self._reply()
         self.cmd("qmp_capabilities")
@@ -398,7 +409,7 @@ def qemu_args(img, hd=None):
             "-debugcon", "stdio",
             "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04"]
     if hd is None:
-        args += ["-drive", "file=%s,format=raw,if=floppy" % img, "-boot", "a"]
+        args += ["-drive", "file=%s,format=raw,if=floppy,index=0" % img, "-boot", "a"]
     else:
         args += ["-drive", "file=%s,format=raw,if=none,id=hd0" % img,
                  "-device", "ide-hd,drive=hd0,cyls=%d,heads=%d,secs=%d,"
@@ -407,18 +418,19 @@ def qemu_args(img, hd=None):
     return args
 
 
-def boot(img, hd=None, steps=(), timeout=15.0, poll=0.03):
-    """Boot IMG in qemu.
+def boot(img, hd=None, steps=(), timeout=15.0, poll=0.03, extra_args=(), stop=True):
+    """Boot IMG in qemu, with EXTRA_ARGS (more drives, say) on its command line.
 
     Without STEPS the run lasts until a fixture ends it through port 0xF4
-    (or TIMEOUT). With STEPS (WaitScreen, Key) they are carried out in order,
-    then qemu is stopped. The text screen is read through QMP pmemsave."""
+    (or TIMEOUT). With STEPS (WaitScreen, Key, Shot) they are carried out in
+    order, then qemu is stopped, or with STOP false the run goes on until it
+    ends through port 0xF4. The text screen is read through QMP pmemsave."""
     res = BootResult()
     deadline = time.monotonic() + timeout
     with tempfile.TemporaryDirectory() as tmp:
         qmp_path = os.path.join(tmp, "qmp.sock")
         dump = os.path.join(tmp, "screen.bin")
-        proc = subprocess.Popen(qemu_args(img, hd) +
+        proc = subprocess.Popen(qemu_args(img, hd) + list(extra_args) +
                                 ["-qmp", "unix:%s,server=on,wait=off" % qmp_path],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         out = bytearray()
@@ -438,6 +450,9 @@ def boot(img, hd=None, steps=(), timeout=15.0, poll=0.03):
                 if isinstance(step, Key):
                     qmp.cmd("send-key", keys=[{"type": "qcode", "data": step.qcode}])
                     continue
+                if isinstance(step, Shot):
+                    qmp.cmd("screendump", filename=step.path, format="png")
+                    continue
                 while True:
                     text = screen()
                     if text.count(step.text) >= step.count:
@@ -448,7 +463,7 @@ def boot(img, hd=None, steps=(), timeout=15.0, poll=0.03):
                         raise TimeoutError("%r not seen %d time(s) on the screen"
                                            % (step.text, step.count))
                     time.sleep(poll)
-            if steps:
+            if steps and stop:
                 res.screen = screen()
                 qmp.cmd("quit")
             proc.wait(timeout=max(0.1, deadline - time.monotonic()))
@@ -469,6 +484,6 @@ def boot(img, hd=None, steps=(), timeout=15.0, poll=0.03):
                 qmp.close()
         res.exit_code = proc.returncode
         res.debugcon = out.decode("latin1")
-        if proc.returncode not in (0, 1) and not steps and not res.error:
+        if proc.returncode not in (0, 1) and not (steps and stop) and not res.error:
             res.error = "qemu: %s" % proc.stderr.read().decode(errors="replace").strip()
     return res
