@@ -147,7 +147,7 @@ def _on_dos(program):
     return len(program) > 2 and program[1] == ":" and program[2] == "\\"
 
 
-def _program_path(program, build):
+def program_path(program, build):
     if _on_dos(program) or os.path.sep in program or "/" in program:
         return program
     return os.path.join(build, "dos", program)
@@ -160,11 +160,9 @@ def _mtools(*cmd):
     subprocess.run(cmd, env=MTOOLS, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
-def _image(case, root, drive):
-    """Turns the folder of `drive` into a FAT image beside it."""
-    top = os.path.join(root, drive)
-    img = top + ".IMG"
-    subprocess.run(["mkfs.fat", "-C", img, "1440"], check=True, stdout=subprocess.DEVNULL)
+def fill_image(case, top, img, drive):
+    """Copies the folder `top` of `drive` into the FAT file system `img` (an
+    mtools image name), with the case's attributes for that drive."""
     for dirpath, dirnames, filenames in os.walk(top):
         rel = os.path.relpath(dirpath, top)
         at = "::" if rel == "." else "::/" + rel.replace(os.sep, "/")
@@ -173,15 +171,29 @@ def _image(case, root, drive):
         for n in sorted(filenames):
             _mtools("mcopy", "-m", "-i", img, os.path.join(dirpath, n), f"{at}/{n}")
     for path in case.readonly:
-        _mtools("mattrib", "-i", img, "+r", "::/" + "/".join(_split(path)[1]))
+        if _split(path)[0] == drive:
+            _mtools("mattrib", "-i", img, "+r", "::/" + "/".join(_split(path)[1]))
     for path in case.hidden:
-        _mtools("mattrib", "-i", img, "+h", "+s", "::/" + "/".join(_split(path)[1]))
+        if _split(path)[0] == drive:
+            _mtools("mattrib", "-i", img, "+h", "+s", "::/" + "/".join(_split(path)[1]))
     if drive in case.room:
-        _fill(img, case.room[drive], root)
+        _fill(img, case.room[drive], os.path.dirname(top))
+
+
+def _image(case, root, drive):
+    """Turns the folder of `drive` into a FAT image beside it."""
+    top = os.path.join(root, drive)
+    img = top + ".IMG"
+    subprocess.run(["mkfs.fat", "-C", img, "1440"], check=True, stdout=subprocess.DEVNULL)
+    fill_image(case, top, img, drive)
     return img
 
 
-CLUSTER = 512   # of a 1.44 MB floppy
+def _cluster_size(img):
+    info = subprocess.run(["minfo", "-i", img], env=MTOOLS, capture_output=True, text=True,
+                          check=True).stdout
+    field = {k.strip(): v.split()[0] for k, _, v in (l.partition(":") for l in info.splitlines()) if v.strip()}
+    return int(field["sector size"]) * int(field["cluster size"])
 
 
 def _fill(img, room, work):
@@ -189,7 +201,8 @@ def _fill(img, room, work):
     listing = subprocess.run(["mdir", "-i", img, "::"], env=MTOOLS, capture_output=True, text=True,
                              check=True).stdout
     free = int(listing.strip().splitlines()[-1].split("bytes")[0].replace(" ", ""))
-    size = free - -(-room // CLUSTER) * CLUSTER
+    cluster = _cluster_size(img)
+    size = free - -(-room // cluster) * cluster
     filler = os.path.join(work, "FILLER.BIN")
     with open(filler, "wb") as f:
         f.write(b"\0" * size)
@@ -197,18 +210,20 @@ def _fill(img, room, work):
     os.remove(filler)
 
 
-def _unpack(img, top):
-    shutil.rmtree(top)
+def unpack(img, top):
+    """Replaces the folder `top` with the files and directories of the FAT
+    file system `img` (an mtools image name)."""
+    shutil.rmtree(top, ignore_errors=True)
     os.makedirs(top)
+    # mdir fails on an empty file system
     listing = subprocess.run(["mdir", "-i", img, "-b", "-/", "::"], env=MTOOLS, capture_output=True,
-                             text=True, check=True).stdout
+                             text=True).stdout
     if listing.strip():
         _mtools("mcopy", "-s", "-n", "-m", "-i", img, "::/*", top)
 
 
-def _prepare(case, root):
-    """Lays out the drives; returns the mount command of each."""
-    mounts = {}
+def lay_out(case, root):
+    """Lays out the case's drives C: and D: as the folders root/C and root/D."""
     for d in "CD":
         os.makedirs(os.path.join(root, d), exist_ok=True)
     for d in case.dirs:
@@ -220,6 +235,12 @@ def _prepare(case, root):
             f.write(data)
     for path, t in case.mtimes.items():
         os.utime(_host(root, path), (t, t))
+
+
+def _prepare(case, root):
+    """Lays out the drives; returns the mount command of each."""
+    lay_out(case, root)
+    mounts = {}
     for d in "CD":
         if d in case.image:
             mounts[d] = f"imgmount {d.lower()} {_image(case, root, d)} -t floppy"
@@ -228,11 +249,10 @@ def _prepare(case, root):
     return mounts
 
 
-def _collect(result, root):
+def collect(result, root):
+    """Fills the result's files and dirs from the folders root/C and root/D."""
     for d in "CD":
         top = os.path.join(root, d)
-        if d in result.case.image:
-            _unpack(top + ".IMG", top)
         for dirpath, dirnames, filenames in os.walk(top):
             rel = os.path.relpath(dirpath, top)
             prefix = d + ":" + ("" if rel == "." else "/" + rel.replace(os.sep, "/").upper())
@@ -251,7 +271,16 @@ def _read(path):
         return None
 
 
-def _parse_result(result, text):
+def case_file(case, program, folder):
+    """The launcher's case file for `case`: `program` is its DOS path, and
+    its standard streams and result go to files in the DOS folder `folder`."""
+    lines = [program, case.args, f"{folder}\\IN.TXT", f"{folder}\\OUT.TXT", f"{folder}\\ERR.TXT",
+             f"{folder}\\RES.TXT"] + [f"{k}={v}" for k, v in case.env.items()]
+    return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+
+def parse_result(result, text):
+    """Fills the result from the launcher's result file."""
     for line in text.decode("latin-1").splitlines():
         key, _, value = line.partition(" ")
         if key == "exit":
@@ -287,12 +316,10 @@ def _start(cases, work, build, programs, results):
         mounts = _prepare(case, root)
         with open(os.path.join(kdir, "IN.TXT"), "wb") as f:
             f.write(case.stdin)
-        path = _program_path(case.program, build)
-        lines = [path if _on_dos(path) else f"E:\\{names[path]}", case.args,
-                 f"E:\\{key}\\IN.TXT", f"E:\\{key}\\OUT.TXT", f"E:\\{key}\\ERR.TXT",
-                 f"E:\\{key}\\RES.TXT"] + [f"{k}={v}" for k, v in case.env.items()]
+        path = program_path(case.program, build)
+        program = path if _on_dos(path) else f"E:\\{names[path]}"
         with open(os.path.join(kdir, "CASE.TXT"), "wb") as f:
-            f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
+            f.write(case_file(case, program, f"E:\\{key}"))
         cwd_drive, cwd_parts = _split(case.cwd)
         bat += ["e:", "mount -u c", mounts["C"], "mount -u d", mounts["D"],
                 f"{cwd_drive}:", "cd \\" + "\\".join(cwd_parts),
@@ -328,10 +355,13 @@ def _start(cases, work, build, programs, results):
             not_run.append(index)
             continue
         r = Result(case)
-        _parse_result(r, res)
+        parse_result(r, res)
         r.stdout = _read(os.path.join(kdir, "OUT.TXT")) or b""
         r.stderr = _read(os.path.join(kdir, "ERR.TXT")) or b""
-        _collect(r, os.path.join(work, f"K{n:03d}"))
+        root = os.path.join(work, f"K{n:03d}")
+        for d in case.image:
+            unpack(os.path.join(root, d) + ".IMG", os.path.join(root, d))
+        collect(r, root)
         results[index] = r
     return not_run, timed_out
 
@@ -363,11 +393,11 @@ def run(cases, build="build", jobs=None, keep=False):
         raise FileNotFoundError(f"{launcher} is missing: run make dos first")
     results = {}
     for i, c in enumerate(cases):
-        if not _on_dos(c.program) and not os.path.isfile(_program_path(c.program, build)):
+        if not _on_dos(c.program) and not os.path.isfile(program_path(c.program, build)):
             results[i] = Result(c)
-            results[i].error = f"{_program_path(c.program, build)} is missing: run make dos first"
+            results[i].error = f"{program_path(c.program, build)} is missing: run make dos first"
     indexed = [(i, c) for i, c in enumerate(cases) if i not in results]
-    programs = sorted({_program_path(c.program, build) for _, c in indexed
+    programs = sorted({program_path(c.program, build) for _, c in indexed
                        if not _on_dos(c.program)})
     jobs = jobs or os.cpu_count() or 2
     per_start = max(1, min(CASES_PER_START, -(-len(indexed) // jobs)))
