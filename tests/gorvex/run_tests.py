@@ -13,7 +13,6 @@ import os
 import resource
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import traceback
@@ -30,25 +29,7 @@ import dosrun  # noqa: E402
 import dosx  # noqa: E402
 sys.path.insert(0, os.path.join(TOP, "tests"))
 from verdict import arguments, failure, summary, verdict  # noqa: E402
-
-
-BANNER = b"GORVEX 1.10 :  "
-USAGE = b"\n Usage:  gorvex  <drive>: <default.kernel>\r\n"
-MESSAGES = {
-    1: b"Invalid Parameters\r\n",
-    2: b"Invalid Drive\r\n",
-    3: b"Illegal Kernel Name\r\n",
-    4: b"Can't read boot sector\r\n",
-    5: b"Can't write boot sector\r\n",
-    6: b"Attempting write to write-protected disk\r\n",
-}
-
-
-def output_of(code):
-    """What gorvex prints before ending with CODE (nothing for 0)."""
-    if code == 0:
-        return b""
-    return BANNER + MESSAGES[code] + (USAGE if code in (1, 2) else b"")
+from gorvexlib import boot_ready, check_boots, host_install, output_of, run_host  # noqa: E402
 
 
 def le16(v):
@@ -172,24 +153,6 @@ def no_file_writes():
     resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
 
 
-def run_host(gorvex, args, drives, preexec=None):
-    """Runs the host gorvex with GORVEX_<letter>=path for each of DRIVES."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith("GORVEX_")}
-    env.update({"GORVEX_" + letter: path for letter, path in drives.items()})
-    return subprocess.run([gorvex] + args, env=env, capture_output=True, timeout=30,
-                          preexec_fn=preexec)
-
-
-def host_install(gorvex, image, args, tmp, name="disk.img"):
-    """The image as the host gorvex leaves it, with its exit code."""
-    path = os.path.join(tmp, name)
-    with open(path, "wb") as f:
-        f.write(image)
-    r = run_host(gorvex, args, {"A": path})
-    with open(path, "rb") as f:
-        return r.returncode, f.read()
-
-
 def check_host_case(case, gorvex, template, images, tmp):
     before = image_bytes(case.image, images)
     path = os.path.join(tmp, "disk.img")
@@ -219,33 +182,6 @@ def check_host_case(case, gorvex, template, images, tmp):
 
 
 # ---------------------------------------------------------------- qemu
-
-def check_boots(img_path):
-    """IMG_PATH (a kernel installed as KERNEL.SYS) boots to that kernel."""
-    res = br.boot(img_path)
-    assert not res.error, res.error
-    lines = res.lines("KERNEL ")
-    assert lines, f"no kernel report; screen:\n{res.screen}\ndebugcon: {res.debugcon!r}"
-    rep = br.parse_report(lines[0])
-    assert rep.get("TAG") == "K", f"started the kernel tagged {rep.get('TAG')}, not KERNEL.SYS"
-    assert (rep.get("S2"), rep.get("S3")) == ("324B", "334B"), f"not all three sectors: {lines[0]}"
-
-
-def boot_ready(image, fixtures, tmp, name):
-    """IMAGE with KERNEL.SYS (the kernel fixture) and a decoy IO.SYS, the
-    default name, that reports another tag."""
-    path = os.path.join(tmp, name)
-    with open(path, "wb") as f:
-        f.write(image)
-    decoy = fixtures["kernel"][:3] + b"D" + fixtures["kernel"][4:]
-    with tempfile.TemporaryDirectory() as files:
-        for fname, data in (("IO.SYS", decoy), ("KERNEL.SYS", fixtures["kernel"])):
-            src = os.path.join(files, fname)
-            with open(src, "wb") as f:
-                f.write(data)
-            br.run_tool(["mcopy", "-i", path, src, "::" + fname])
-    return path
-
 
 def check_host_end_to_end(kind, gorvex, fixtures, tmp):
     fresh = os.path.join(tmp, "fresh.img")
