@@ -13,8 +13,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all setup host dos boot test test-host test-dos test-boot demo dist package run bench \
-        clean install uninstall
+.PHONY: all setup host dos boot test test-host test-dos test-boot test-freedos demo dist package run \
+        bench clean install uninstall
 
 all: host dos boot
 
@@ -39,6 +39,7 @@ $(BUILD)/boot/sector.bin: $(wildcard gorvex/boot/*.asm gorvex/boot/*.inc)
 -include platform/dos/dos.mk
 # Extra DOS test programs: tests/dos/<name>/<name>.mk, with the rules of dos.mk.
 -include $(wildcard tests/dos/*/*.mk)
+-include tests/freedos/freedos.mk
 -include tests/bench/dos.mk
 
 test: setup
@@ -53,6 +54,9 @@ test-dos: dos boot
 
 test-boot: boot
 	@python3 tests/boot/run_tests.py --build $(BUILD)
+
+test-freedos: host dos boot
+	@python3 tests/freedos/run_tests.py --build $(BUILD)
 
 demo: setup
 	@$(MAKE) --no-print-directory all

@@ -1,0 +1,240 @@
+"""Runs DOS programs on a real FreeDOS kernel with its own shell (FreeCOM),
+headless in qemu: one boot per machine; boots may run side by side.
+
+    import fdrun
+    m = fdrun.Machine(batch=["A:\\\\GORVEX.COM B: KERNEL.SYS > A:\\\\OUT.TXT",
+                             "ECHO %ERRORLEVEL%>A:\\\\RC.TXT"],
+                      files={"GORVEX.COM": data},     # more files in the root of A:
+                      b=image,                        # the image of the diskette in B:
+                      b_readonly=True,                # its write-protect tab (qemu readonly=on)
+                      config=["VERSION=3.30"],        # more CONFIG.SYS lines
+                      kernel="fd12")
+    r = fdrun.boot(m, tmp, build="build")   # r.a {"OUT.TXT": bytes}, r.b (bytes), r.error
+
+    result = fdrun.run_case(case, tmp, build="build", kernel="fd11")   # a tests/dos case
+
+A machine boots from A:, a 1.44 MB diskette with the kit's kernel and shell
+(tests/freedos/kit), CONFIG.SYS, AUTOEXEC.BAT, the helpers POWEROFF.COM and
+MARK.COM, and A:\\TEST.BAT made of `batch`. AUTOEXEC.BAT marks BOOTED, calls
+the batch, marks DONE and powers qemu off. B: is a diskette only when `b`
+is given (b=b"" for an empty drive, no diskette). With `case` (a dosrun.Case)
+its drives C: and D: are two IDE hard disks with one FAT16 partition each,
+laid out from the case; `steps` (bootrun's WaitScreen, Key and Shot) are
+carried out while the batch runs.
+
+A boot's result has: a (every file of A: after the run, by its path on the
+drive, "R/OUT.TXT"), b (B:'s image after the run, or None), root (the folder
+holding C/ and D/, the hard disks' files after the run), screens (the text
+screen at each WaitScreen), marks (the MARK lines) and error (None, or why
+the batch did not run to its end, with the screen as it was left).
+
+`run_case` takes a case of tests/dos (dosrun.Case: one program, its
+command tail, environment, standard input, drives C: and D: and the
+directory to start in) and runs it in a boot of its own through LAUNCH.COM,
+which catches standard error where FreeCOM cannot (it has no 2>). It returns
+a dosrun result. Both drives are FAT file systems whatever the case's `image` says,
+so attributes stay as set; drives as CD-ROMs are not offered here, and a
+case asking for one gets an error.
+
+FreeDOS as seen through this runner: both kernels refuse INT 25h/26h on a
+drive that DOS has not used since boot, and report the driver's status word
+in AX (see kit/README.md); a hidden system directory can be entered but is
+not removed; a current directory has at most 63 characters after "X:\\";
+the program runs as A:\\NAME.
+"""
+import os
+import sys
+import tempfile
+from dataclasses import dataclass, field
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+KIT = os.path.join(HERE, "kit")
+sys.path.insert(0, os.path.join(TOP, "tests", "boot"))
+sys.path.insert(0, os.path.join(TOP, "tests", "dos"))
+import bootrun as br  # noqa: E402
+import dosrun  # noqa: E402
+
+KERNELS = {
+    "fd12": "FreeDOS kernel 2042, FreeCOM 0.84-pre2 (FreeDOS 1.2)",
+    "fd11": "FreeDOS kernel 2040, FreeCOM 0.82 pl 3 (FreeDOS 1.1)",
+}
+BOOT_SECTOR = os.path.join(KIT, "boot", "fd11-fat12.bin")
+HELPERS = ("POWEROFF.COM", "MARK.COM")
+BOOT_SECONDS = 60        # from qemu's start to the end of the batch
+SERIAL = "20261222"      # volume serial of A:, so that runs repeat exactly
+
+# Hard disks C: and D:: 32 cylinders of 16 heads and 63 sectors, one FAT16
+# partition from sector 63.
+HD_CYLINDERS, HD_HEADS, HD_SPT, HD_START = 32, 16, 63, 63
+BLANK_MBR = bytes(510) + b"\x55\xaa"
+
+# The kernel's CONFIG block (bytes 2 to 7 read "CONFIG") holds at 0x0C how
+# many seconds it waits for F5/F8 before CONFIG.SYS; SYS CONFIG sets the same.
+CONFIG_MAGIC = slice(2, 8)
+SKIP_CONFIG_SECONDS = 0x0C
+
+
+@dataclass
+class Machine:
+    batch: list
+    files: dict = field(default_factory=dict)
+    kernel: str = "fd12"
+    config: list = field(default_factory=list)
+    b: bytes = None
+    b_readonly: bool = False
+    case: object = None
+    steps: tuple = ()
+
+
+@dataclass
+class Boot:
+    a: dict = field(default_factory=dict)
+    b: bytes = None
+    root: str = ""
+    screens: list = field(default_factory=list)
+    marks: list = field(default_factory=list)
+    error: str = None
+
+
+def crlf(text):
+    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("latin-1")
+
+
+def _kernel(name):
+    with open(os.path.join(KIT, name, "KERNEL.SYS"), "rb") as f:
+        data = bytearray(f.read())
+    if data[CONFIG_MAGIC] != b"CONFIG":
+        raise br.ToolError(f"kit/{name}/KERNEL.SYS has no CONFIG block")
+    data[SKIP_CONFIG_SECONDS] = 0
+    return bytes(data)
+
+
+def _system_files(m, build):
+    """The files of A: that every machine has, by name."""
+    with open(os.path.join(KIT, m.kernel, "COMMAND.COM"), "rb") as f:
+        shell = f.read()
+    config = ["FILES=30", "BUFFERS=40"] + m.config + ["SHELL=A:\\COMMAND.COM A:\\ /E:2048 /P"]
+    auto = ["@ECHO OFF", "A:\\MARK.COM BOOTED", "CALL A:\\TEST.BAT", "A:\\MARK.COM DONE",
+            "A:\\POWEROFF.COM"]
+    files = {"KERNEL.SYS": _kernel(m.kernel), "COMMAND.COM": shell,
+             "CONFIG.SYS": crlf("\n".join(config) + "\n"),
+             "AUTOEXEC.BAT": crlf("\n".join(auto) + "\n"),
+             "TEST.BAT": crlf("\n".join(["@ECHO OFF"] + m.batch) + "\n")}
+    for helper in HELPERS:
+        path = os.path.join(build, "dos", helper)
+        if not os.path.isfile(path):
+            raise FileNotFoundError(f"{path} is missing: run make dos first")
+        with open(path, "rb") as f:
+            files[helper] = f.read()
+    return files
+
+
+def _boot_diskette(path, files, tmp):
+    """A: formatted with a fixed serial number, FreeDOS's boot code over its
+    sector 0 (the parameter block stays mkfs.fat's), then the files."""
+    br.run_tool(["mkfs.fat", "-C", "-F", "12", "-n", "FDTEST", "-i", SERIAL, path, "1440"])
+    with open(BOOT_SECTOR, "rb") as f:
+        code = bytearray(f.read())
+    sector = br.read_sector(path, 0)
+    code[0x0B:0x3E] = sector[0x0B:0x3E]
+    br.write_sector(path, 0, bytes(code))
+    folder = os.path.join(tmp, "A")
+    os.makedirs(folder)
+    names = []
+    for name, data in files.items():
+        names.append(os.path.join(folder, name))
+        with open(names[-1], "wb") as f:
+            f.write(data)
+    br.run_tool(["mcopy", "-i", path] + names + ["::/"])
+
+
+def _hard_disk(path, case, root, drive):
+    br.make_hard_disk(path, HD_CYLINDERS, HD_HEADS, HD_SPT, [], BLANK_MBR, part_start=HD_START)
+    dosrun.fill_image(case, os.path.join(root, drive), br._mimg(path, HD_START), drive)
+
+
+def _read_tree(top):
+    files = {}
+    for dirpath, _, filenames in os.walk(top):
+        for n in filenames:
+            rel = os.path.relpath(os.path.join(dirpath, n), top).replace(os.sep, "/")
+            with open(os.path.join(dirpath, n), "rb") as f:
+                files[rel.upper()] = f.read()
+    return files
+
+
+def boot(m, tmp, build="build"):
+    """Boots the machine once, with its images and files in a new folder
+    inside `tmp`; see the module's description."""
+    if m.kernel not in KERNELS:
+        raise ValueError(f"no kernel {m.kernel!r}: {', '.join(KERNELS)}")
+    if m.case is not None and m.case.cdrom:
+        raise ValueError(f"{m.case.name}: the FreeDOS machines have no CD-ROM drive")
+    build = os.path.abspath(build)
+    work = tempfile.mkdtemp(prefix="boot-", dir=tmp)
+    result = Boot(root=os.path.join(work, "drives"))
+    a_img = os.path.join(work, "a.img")
+    _boot_diskette(a_img, {**_system_files(m, build), **m.files}, work)
+    extra = []
+    if m.b is not None:
+        b_img = os.path.join(work, "b.img")
+        with open(b_img, "wb") as f:
+            f.write(m.b)
+        media = f"file={b_img},format=raw," if m.b else ""
+        extra += ["-drive", f"{media}if=floppy,index=1" + (",readonly=on" if m.b_readonly else "")]
+    disks = []
+    if m.case is not None:
+        dosrun.lay_out(m.case, result.root)
+        for index, drive in enumerate("CD"):
+            img = os.path.join(work, f"{drive}.img")
+            _hard_disk(img, m.case, result.root, drive)
+            disks.append((drive, img))
+            extra += ["-drive", f"file={img},format=raw,if=ide,index={index}"]
+    res = br.boot(a_img, steps=m.steps, timeout=BOOT_SECONDS, extra_args=extra, stop=False)
+    result.screens = res.screens
+    result.marks = [line.rstrip("\r") for line in res.debugcon.split("\n") if line.strip()]
+    if res.error or "DONE" not in result.marks:
+        why = res.error or f"qemu ended with status {res.exit_code} before the batch ended"
+        result.error = f"{why}; marks {result.marks}; screen:\n{res.screen}"
+    dosrun.unpack(a_img, os.path.join(work, "A.OUT"))
+    result.a = _read_tree(os.path.join(work, "A.OUT"))
+    if m.b:
+        with open(b_img, "rb") as f:
+            result.b = f.read()
+    for drive, img in disks:
+        dosrun.unpack(br._mimg(img, HD_START), os.path.join(result.root, drive))
+    return result
+
+
+def _case_machine(case, kernel, build):
+    program = dosrun.program_path(case.program, build)
+    name = os.path.basename(program).upper()
+    files = {"CASE.TXT": dosrun.case_file(case, f"A:\\{name}", "A:"), "IN.TXT": case.stdin}
+    for path, dos_name in ((program, name), (os.path.join(build, "dos", "LAUNCH.COM"), "LAUNCH.COM")):
+        with open(path, "rb") as f:
+            files[dos_name] = f.read()
+    drive, _, path = case.cwd.partition(":")
+    return Machine(batch=[f"{drive}:", f"CD {path}", "A:\\LAUNCH.COM A:\\CASE.TXT"],
+                   files=files, kernel=kernel, case=case)
+
+
+def run_case(case, tmp, build="build", kernel="fd12"):
+    """Runs one tests/dos case in its own boot; returns its dosrun result."""
+    r = dosrun.Result(case)
+    try:
+        b = boot(_case_machine(case, kernel, os.path.abspath(build)), tmp, build)
+    except Exception as exc:
+        r.error = f"{type(exc).__name__}: {exc}"
+        return r
+    if "RES.TXT" not in b.a:
+        r.error = b.error or "the launcher wrote no result"
+        return r
+    dosrun.parse_result(r, b.a["RES.TXT"])
+    r.stdout = b.a.get("OUT.TXT", b"")
+    r.stderr = b.a.get("ERR.TXT", b"")
+    dosrun.collect(r, b.root)
+    if b.error and r.error is None:
+        r.error = b.error
+    return r
+
