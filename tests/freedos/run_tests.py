@@ -1,105 +1,268 @@
 #!/usr/bin/env python3
-"""ZUX.EXE on a real FreeDOS kernel in qemu, where DOS calls the critical-error
-handler (INT 24h): a drive without a diskette and a write-protected diskette
-end the command with a "Zux: " message and the run goes on, instead of DOS
-asking "Abort, Retry, Fail?" in the middle of it. DOSBox never makes a
-critical error, so these cases need FreeDOS: the run-freedos kit in
-shared/freedos beside the project (or named by FREEDOS_KIT); without it they
-are skipped. One line per case, then "N passed, N failed, N skipped"."""
-import concurrent.futures
+"""Runs the DOS programs on FreeDOS in qemu (fdrun.py), on each kernel of the
+kit: the DOS unit-test programs build/dos/T*.EXE; the ZUX.EXE cases of
+tests/dos/cases, where a real kernel and file system decide what DOSBox
+emulates, and the FreeDOS forms of the few that show DOSBox itself; ZUX.EXE's
+full-screen chooser driven by real keys and read back from the screen.
+
+    python3 tests/freedos/run_tests.py --build build [-k TEXT] [--kernel fd12]
+
+Every case is a boot of its own, and the boots run side by side. One line
+per case, then "N passed, N failed"; the exit status is 1 when anything
+failed. The chooser's screen is saved as BUILD/freedos/chooser-KERNEL.png."""
+import argparse
+import importlib.util
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+import traceback
+from concurrent.futures import ThreadPoolExecutor
 
-TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(TOP, "tests"))
-from verdict import arguments, summary, verdict  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+import fdrun  # noqa: E402  (puts tests/boot and tests/dos on the path)
+import bootrun as br  # noqa: E402
+from dosrun import Case  # noqa: E402
 
-
-def find_kit():
-    named = os.environ.get("FREEDOS_KIT")
-    if named:
-        kit = os.path.join(named, "run-freedos")
-        return kit if os.path.isfile(kit) else None
-    at = TOP
-    while True:
-        kit = os.path.join(at, "shared", "freedos", "run-freedos")
-        if os.path.isfile(kit):
-            return kit
-        up = os.path.dirname(at)
-        if up == at:
-            return None
-        at = up
-
-
-class Case:
-    def __init__(self, name, drive_b, env, commands, says):
-        self.name = name
-        self.drive_b = drive_b      # run-freedos options for drive B:
-        self.env = env
-        self.commands = commands    # ZUX.EXE command tails, run in turn
-        self.says = says            # what standard error must hold, in order
+DOS_CASES = os.path.join(TOP, "tests", "dos", "cases")
+# The modules of tests/dos/cases whose ZUX.EXE cases run here as they are
+# (those with a CD-ROM drive are left out: the machines have none).
+MODULES = ["zux_startup", "zux_driver_flow", "zux_driver_stack", "zux_stack", "zux_search",
+           "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm"]
+# Their cases that show DOSBox rather than DOS; freedos_cases has what a
+# real kernel does there instead.
+DOSBOX_ONLY = {
+    "scan: a hidden system directory is listed (DOSBox) and scanned (DOSBox-X)",
+    "scan: a directory that cannot be entered is skipped with its subtree",
+    "mkrm: recursive removal around a subdirectory that cannot be entered",
+    "mkrm: recursive removal of a chain of 36 directories",
+}
 
 
-CASES = [
-    Case("no diskette in drive B", ["--qemu-arg=-drive", "--qemu-arg=if=floppy,index=1"],
-         {"ZUXHOME": "B:\\"}, ["-a", "-s"],
-         ["Zux: error opening file b:/treedata.zux for write.",
-          "Zux: error: cannot open directory b:/"]),
-    Case("a write-protected diskette in drive B", ["--b-blank", "--b-readonly"],
-         {"ZUXHOME": "B:\\"}, ["-a", "-s"],
-         ["Zux: error opening file b:/treedata.zux for write.",
-          "Zux: Please wait. (re)Scanning disk. Building treedata-file from b:/",
-          "Zux: error opening treefile for write."]),
-]
+def load(path, name):
+    """The module in the Python file at PATH, which is not on the path."""
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
-def run_case(case, kit, zux):
-    work = tempfile.mkdtemp(prefix="zuxfd-")
+def case_module(name):
+    return load(os.path.join(DOS_CASES, name + ".py"), f"cases_{name}")
+
+
+def dos_cases(build):
+    return [c for name in MODULES for c in case_module(name).cases(build)
+            if not c.cdrom and c.name not in DOSBOX_ONLY]
+
+
+def unit_cases(build):
+    return load(os.path.join(TOP, "tests", "dos", "run_tests.py"), "dos_run_tests").unit_cases(build)
+
+
+# ------------------------------------------------------- FreeDOS's own forms
+
+def ok(r):
+    assert r.error is None, r.error
+    assert r.status == 0, f"exit status {r.status}\nstdout {r.stdout!r}\nstderr {r.stderr!r}"
+
+
+def lines(*ls):
+    return "".join(l + "\r\n" for l in ls).encode("latin-1")
+
+
+HIDDEN_TREE = {"D:/DATA/X/F": b"x", "D:/HID/IN/F": b"h", "D:/Z/F": b"z"}
+
+
+def scan_hidden(r):
+    ok(r)
+    assert r.files["C:/TREEDATA.ZUX"] == lines("/", "/DATA", "/DATA/X", "/HID", "/HID/IN", "/Z"), \
+        r.files["C:/TREEDATA.ZUX"]
+
+
+# FreeDOS enters the hidden system directory and deletes what it holds, but
+# does not remove the directory itself: that is reported, and so is its parent.
+def remove_hidden(r):
+    ok(r)
+    assert r.stderr == (b"Zux: Cannot remove directory: HID\r\n"
+                        b"Zux: Cannot remove directory: /OLD\r\n"), r.stderr
+    assert set(r.files) == {"D:/KEEP.TXT", "C:/TREEDATA.ZUX"}, sorted(r.files)
+    assert r.dirs == {"D:/OLD", "D:/OLD/HID"}, sorted(r.dirs)
+    assert r.files["C:/TREEDATA.ZUX"] == lines("/"), r.files["C:/TREEDATA.ZUX"]
+
+
+# A path of 127 characters, the longest that zux keeps: more than DOS lets a
+# current directory be (63 characters after "C:\").
+LONG_PATH = ("/PROJECTS/CLIENTS/ACMECORP/ARCHIVE/Y2001/QUARTER3/REPORTS/DRAFTS/FINAL/APPENDIX/TABLES/"
+             "FIGURES/SCANS/PAGE12AB/LASTONE")[:127]
+LONG_HOME = "C:\\" + "H" * 111    # with "/treedata.zux", data-file names of 127 characters
+
+
+def long_path_refused(r):
+    ok(r)
+    assert r.cwd == "C:\\KEEP", r.cwd
+    assert f"Zux: Cannot change to {LONG_PATH}\r\n".encode() in r.stderr, r.stderr
+    assert r.files["C:/TREEDATA.ZUX"] == b"/KEEP\r\n", r.files["C:/TREEDATA.ZUX"]
+
+
+def long_home(r):
+    ok(r)
+    assert r.cwd == "C:\\KEEP", r.cwd
+    assert r.stdout == b"-> keep\r\n", r.stdout
+    assert [f for f in r.files] == ["C:/KEEP/K.TXT"], sorted(r.files)
+
+
+def freedos_cases(build):
+    mkrm = case_module("zux_mkrm")
+    return [
+        Case("scan: a hidden system directory is entered and scanned", "SCANPROG.EXE",
+             args="s d:/ c:/treedata.zux 0 0", files=HIDDEN_TREE, image="D", hidden=["D:/HID"],
+             check=scan_hidden),
+        Case("mkrm: recursive removal empties a hidden system subdirectory, which stays", "SCANPROG.EXE",
+             args="r d:/OLD c:/treedata.zux 1", image="D", hidden=["D:/OLD/HID"], stdin=b"y\r\n",
+             files={"D:/OLD/HID/IN.TXT": b"h", "D:/OLD/F1.TXT": b"1", "D:/OLD/SUB/F2.TXT": b"2",
+                    "D:/KEEP.TXT": b"k", "C:/TREEDATA.ZUX": lines("/", "/OLD", "/OLD/SUB")},
+             check=remove_hidden),
+        # 32 one-letter levels are as deep as DOS goes.
+        mkrm.deep_case(32),
+        Case("zux: a 127-character path that DOS cannot enter is reported and cleaned out", "ZUX.EXE",
+             args=LONG_PATH.rsplit("/", 1)[1], cwd="C:\\KEEP",
+             files={"C:/TREEDATA.ZUX": lines(LONG_PATH, "/KEEP"), "C:/KEEP/K.TXT": b"k"},
+             check=long_path_refused),
+        Case("zux: data files of 127 characters that DOS cannot open", "ZUX.EXE", args="keep",
+             env={"HOME": LONG_HOME}, files={"C:/KEEP/K.TXT": b"k"}, cwd="C:\\", check=long_home),
+    ]
+
+
+# ------------------------------------------------- the chooser on the screen
+
+PROJECTS = ["APPS/CALC", "APPS/EDITOR", "APPS/MAILER", "APPS/PAINT", "APPS/TERMINAL", "GAMES/CHESS",
+            "GAMES/MINES", "GAMES/TETRIS", "LIBS/CURSES", "LIBS/JPEG", "LIBS/PNG", "LIBS/ZLIB",
+            "OLD/ZUX200", "OLD/ZUX301", "TOOLS/ASM", "TOOLS/DEBUG", "TOOLS/LINKER", "TOOLS/MAKE",
+            "WORK/GORVEX", "WORK/GORVEX/BOOT", "WORK/ZUX", "WORK/ZUX/DRIVER", "WORK/ZUX/DISPLAY",
+            "WORK/ZUX/MATCH", "WORK/WEB", "WORK/WEB/CGI"]
+CHOOSER_TREE = {f"C:/{p}/SRC/MAIN.C": b"x" for p in PROJECTS}
+CHOOSER_DIRS = ["C:/APPS/CALC/DOCS", "C:/GAMES/BIN", "C:/WORK/ZUX/DOCS", "C:/TEMP"]
+MATCHES = sorted(f"/{p}/SRC" for p in PROJECTS)
+PAGE = 22
+BEFORE = "Written before the chooser."
+PAUSE = "Press any key to continue"
+
+
+def picture_path(build, kernel):
+    return os.path.join(build, "freedos", f"chooser-{kernel}.png")
+
+
+def chooser_machine(build, kernel):
+    """zux -s, then zux -o src answering 2; then, from a cleared screen with
+    one line on it, zux src with the keys from the keyboard: the chooser is
+    read at its first page, after Page Up, and after the pick, when PAUSE
+    waits below the line written before."""
+    steps = (br.WaitScreen("Please choose one"), br.Shot(picture_path(build, kernel)), br.Key("pgup"),
+             br.WaitScreen("Page 1/2"), br.Key("c"), br.WaitScreen(PAUSE), br.Key("ret"))
+    with open(os.path.join(build, "dos", "ZUX.EXE"), "rb") as f:
+        zux = f.read()
+    return fdrun.Machine(batch=["C:", "CD \\", "A:\\ZUX.EXE -s > NUL",
+                                "A:\\ZUX.EXE -o src < A:\\TWO.TXT > A:\\LIST.TXT", "CD > A:\\CWD1.TXT",
+                                "CD \\", "CLS", f"ECHO {BEFORE}", "A:\\ZUX.EXE src > A:\\OUT.TXT",
+                                "CD > A:\\CWD2.TXT", "PAUSE"],
+                         files={"ZUX.EXE": zux, "TWO.TXT": b"2\r\n"}, kernel=kernel,
+                         case=Case("chooser tree", "ZUX.EXE", files=CHOOSER_TREE, dirs=CHOOSER_DIRS),
+                         steps=steps)
+
+
+def page_rows(first, last, page, pages):
+    """The rows of a page of the chooser: entries first to last (1-based)
+    ending on row 22, the header, the status and the prompt."""
+    rows = [""] * 25
+    for k, e in enumerate(range(first, last + 1)):
+        rows[PAGE - (last - first) + k - 1] = f"{chr(ord('a') + k)}  {MATCHES[e - 1]}"
+    rows[23] = f"Perfect match for {len(MATCHES)} directories.".ljust(45) + f"w=up x=down  Page {page}/{pages}"
+    rows[24] = "Please choose one (<Enter> to abort): "
+    return rows
+
+
+def same_rows(what, screen, want):
+    got = (screen.split("\n") + [""] * 25)[:25]
+    bad = [f"row {y + 1}: {g!r}, wanted {w!r}" for y, (g, w) in enumerate(zip(got, want)) if g != w.rstrip()]
+    assert not bad, f"{what}:\n" + "\n".join(bad) + "\nscreen:\n" + screen
+
+
+def check_chooser(b, build, kernel):
+    assert b.error is None, b.error
+    n = len(MATCHES)
+    listing = "".join(f"{i}  {m}\r\n" for i, m in enumerate(MATCHES, 1))
+    assert b.a["LIST.TXT"] == (listing + f"\r\nPerfect match for {n} directories.\r\n"
+                               "Please choose one (<Enter> to abort): "
+                               f"-> {MATCHES[1]}\r\n").encode(), b.a["LIST.TXT"]
+    assert b.a["CWD1.TXT"] == f"C:{MATCHES[1]}\r\n".replace("/", "\\").encode(), b.a["CWD1.TXT"]
+    first, after_up, after = b.screens
+    same_rows("the first page", first, page_rows(n - PAGE + 1, n, 2, 2))
+    same_rows("after Page Up", after_up, page_rows(1, n - PAGE, 1, 2))
+    same_rows("after the pick", after, [BEFORE, PAUSE + " . . ."] + [""] * 23)
+    assert b.a["CWD2.TXT"] == f"C:{MATCHES[2]}\r\n".replace("/", "\\").encode(), b.a["CWD2.TXT"]
+    assert b.a["OUT.TXT"] == f"\r\n-> {MATCHES[2]}\r\n".encode(), b.a["OUT.TXT"]
+    with open(picture_path(build, kernel), "rb") as f:
+        assert f.read(8) == b"\x89PNG\r\n\x1a\n", "the screen shot is no PNG file"
+
+
+# ------------------------------------------------------------------- main
+
+def tests(build, kernel, tmp):
+    """(name, run) for every case on KERNEL: run(tmp) raises AssertionError
+    when the case fails."""
+    out = []
+    for case in unit_cases(build) + dos_cases(build) + freedos_cases(build):
+        out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
+    out.append(("zux: the full-screen chooser on the real screen, with real keys",
+                lambda t: check_chooser(fdrun.boot(chooser_machine(build, kernel), t, build), build, kernel)))
+    return [(f"{kernel}: {name}", run) for name, run in out]
+
+
+def attempt(run, tmp):
     try:
-        folder = os.path.join(work, "a")
-        os.makedirs(folder)
-        shutil.copy(zux, os.path.join(folder, "ZUX.EXE"))
-        # Standard output and error of every program go to the serial log.
-        lines = ["CTTY COM1", "A:\\MARK.COM START"]
-        for n, tail in enumerate(case.commands):
-            lines += [f"A:\\ZUX.EXE {tail}", f"A:\\MARK.COM END{n}"]
-        lines.append("CTTY CON")
-        batch = os.path.join(work, "test.bat")
-        with open(batch, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        env = [f"--env={k}={v}" for k, v in case.env.items()]
-        out = os.path.join(work, "out")
-        proc = subprocess.run([kit, "--timeout", "90"] + case.drive_b + env + [folder, batch, out],
-                              capture_output=True, text=True)
-        log = open(os.path.join(out, "serial.log"), "rb").read().decode("latin-1")
-        assert proc.returncode == 0, f"run-freedos ended with {proc.returncode} (3: timeout):\n{log}"
-        assert "Abort" not in log and "Retry" not in log, log
-        ends = [log.find(f"END{n}") for n in range(len(case.commands))]
-        assert all(e >= 0 for e in ends), log
-        at = log.find("START")
-        for said in case.says:
-            found = log.find(said, at)
-            assert found >= 0, f"{said!r} missing after position {at}:\n{log}"
-            at = found + len(said)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+        run(tempfile.mkdtemp(dir=tmp))
+        return None
+    except AssertionError as e:
+        return str(e)
+    except Exception:
+        return f"the case raised\n{traceback.format_exc()}"
 
 
 def main():
-    args = arguments()
-    zux = os.path.abspath(os.path.join(args.build, "dos", "ZUX.EXE"))
-    cases = [c for c in CASES if args.k in c.name]
-    kit = find_kit()
-    if not kit or not shutil.which("qemu-system-i386"):
-        for c in cases:
-            print(f"SKIP {c.name}: no FreeDOS kit (shared/freedos/run-freedos) or no qemu")
-        return summary([], skipped=len(cases))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases) or 1) as pool:
-        futures = [(c, pool.submit(run_case, c, kit, zux)) for c in cases]
-        return summary([verdict(c.name, fut.result) for c, fut in futures])
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
+    ap.add_argument("--kernel", action="append", choices=sorted(fdrun.KERNELS),
+                    help="the kernels to run on (default: all of the kit's)")
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    os.makedirs(os.path.join(build, "freedos"), exist_ok=True)
+    passed = failed = 0
+    tmp = tempfile.mkdtemp(prefix="freedos-tests-")
+    try:
+        chosen = []
+        for kernel in args.kernel or list(fdrun.KERNELS):
+            try:
+                chosen += [t for t in tests(build, kernel, tmp) if args.k in t[0]]
+            except Exception:
+                failed += 1
+                print(f"FAIL {kernel}: cannot make its cases\n{traceback.format_exc()}")
+        with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            outcomes = pool.map(lambda t: attempt(t[1], tmp), chosen)
+            for (name, _), why in zip(chosen, outcomes):
+                if why is None:
+                    passed += 1
+                    print(f"PASS {name}")
+                else:
+                    failed += 1
+                    print(f"FAIL {name}\n    " + why.replace("\n", "\n    "))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
