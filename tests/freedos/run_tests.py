@@ -3,7 +3,8 @@
 kit: the DOS unit-test programs build/dos/T*.EXE; the ZUX.EXE cases of
 tests/dos/cases, where a real kernel and file system decide what DOSBox
 emulates, and the FreeDOS forms of the few that show DOSBox itself; ZUX.EXE's
-full-screen chooser driven by real keys and read back from the screen.
+full-screen chooser driven by real keys and read back from the screen; and
+GORVEX.COM on a diskette in B:, whose install then boots in qemu.
 
     python3 tests/freedos/run_tests.py --build build [-k TEXT] [--kernel fd12]
 
@@ -22,9 +23,11 @@ from concurrent.futures import ThreadPoolExecutor
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(TOP, "tests", "gorvex"))
 import fdrun  # noqa: E402  (puts tests/boot and tests/dos on the path)
 import bootrun as br  # noqa: E402
 from dosrun import Case  # noqa: E402
+from gorvexlib import boot_ready, check_boots, host_install, output_of  # noqa: E402
 
 DOS_CASES = os.path.join(TOP, "tests", "dos", "cases")
 # The modules of tests/dos/cases whose ZUX.EXE cases run here as they are
@@ -208,6 +211,79 @@ def check_chooser(b, build, kernel):
         assert f.read(8) == b"\x89PNG\r\n\x1a\n", "the screen shot is no PNG file"
 
 
+# ----------------------------------------------------------- gorvex on B:
+
+def gorvex_machine(build, kernel, b, args="B: KERNEL.SYS", first=(), **kw):
+    """GORVEX.COM run from the shell with ARGS, after the batch lines FIRST."""
+    with open(os.path.join(build, "dos", "GORVEX.COM"), "rb") as f:
+        gorvex = f.read()
+    return fdrun.Machine(batch=["VER /R > A:\\VER.TXT", *first, f"A:\\GORVEX.COM {args} > A:\\OUT.TXT",
+                                "ECHO %ERRORLEVEL%>A:\\RC.TXT"],
+                         files={"GORVEX.COM": gorvex}, kernel=kernel, b=b, **kw)
+
+
+def gorvex_ended(b, code):
+    assert b.error is None, b.error
+    got = (int(b.a["RC.TXT"]), b.a["OUT.TXT"])
+    assert got == (code, output_of(code)), f"exit {got[0]}, output {got[1]!r}"
+
+
+def check_installed(b, image, build, tmp, version="7.10"):
+    """gorvex ended with 0 and wrote what the host program writes on the same
+    image, and the diskette boots the kernel it names."""
+    assert f"DOS version {version}".encode() in b.a["VER.TXT"], b.a["VER.TXT"]
+    gorvex_ended(b, 0)
+    code, want = host_install(os.path.join(build, "host", "gorvex"), image, ["A:", "KERNEL.SYS"], tmp)
+    assert code == 0, f"host gorvex exit {code}"
+    diff = [hex(i) for i in range(len(want)) if b.b[i] != want[i]]
+    assert not diff and len(b.b) == len(want), f"differs from the host install at {diff[:8]}"
+    path = os.path.join(tmp, "written.img")
+    with open(path, "wb") as f:
+        f.write(b.b)
+    check_boots(path)
+
+
+def check_untouched(b, image, code):
+    gorvex_ended(b, code)
+    assert b.b == image, "the diskette changed"
+
+
+def gorvex_tests(build, kernel, image):
+    """(name, machine, check(boot, tmp)) of the gorvex cases: B: holds a fresh
+    diskette with KERNEL.SYS that DOS has not used since it booted."""
+    return [
+        ("gorvex: B: KERNEL.SYS installs on a diskette DOS has not used yet, and it boots",
+         gorvex_machine(build, kernel, image),
+         lambda b, tmp: check_installed(b, image, build, tmp)),
+        ("gorvex: the old call form (VERSION=3.30) installs, and the diskette boots",
+         gorvex_machine(build, kernel, image, config=["VERSION=3.30"]),
+         lambda b, tmp: check_installed(b, image, build, tmp, "3.30")),
+        ("gorvex: a write-protected diskette is refused as such and unchanged",
+         gorvex_machine(build, kernel, image, b_readonly=True),
+         lambda b, tmp: check_untouched(b, image, 6)),
+        ("gorvex: a write-protected diskette that DOS has read is refused as such",
+         gorvex_machine(build, kernel, image, first=["DIR B: > NUL"], b_readonly=True),
+         lambda b, tmp: check_untouched(b, image, 6)),
+        ("gorvex: no diskette in B: is a failed read, without a question",
+         gorvex_machine(build, kernel, b""),
+         lambda b, tmp: gorvex_ended(b, 4)),
+        ("gorvex: a drive that does not exist",
+         gorvex_machine(build, kernel, image, args="Q: KERNEL.SYS"),
+         lambda b, tmp: check_untouched(b, image, 2)),
+    ]
+
+
+def gorvex_diskette(tmp):
+    tmp = tempfile.mkdtemp(dir=tmp)
+    fixtures = br.build_fixtures(tmp)
+    fresh = os.path.join(tmp, "fresh.img")
+    br.run_tool(["mkfs.fat", "-C", "-i", "1234ABCD", fresh, "1440"])
+    with open(fresh, "rb") as f:
+        image = f.read()
+    with open(boot_ready(image, fixtures, tmp, "b.img"), "rb") as f:
+        return f.read()
+
+
 # ------------------------------------------------------------------- main
 
 def tests(build, kernel, tmp):
@@ -218,6 +294,9 @@ def tests(build, kernel, tmp):
         out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
     out.append(("zux: the full-screen chooser on the real screen, with real keys",
                 lambda t: check_chooser(fdrun.boot(chooser_machine(build, kernel), t, build), build, kernel)))
+    image = gorvex_diskette(tmp)
+    for name, machine, check in gorvex_tests(build, kernel, image):
+        out.append((name, lambda t, m=machine, c=check: c(fdrun.boot(m, t, build), t)))
     return [(f"{kernel}: {name}", run) for name, run in out]
 
 
