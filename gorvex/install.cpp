@@ -98,6 +98,7 @@ int gorvex_install()
 
     bool old_form = sys::dos_major_version() < 4;
 
+    sys::log_in_drive(drive);
     uint16_t status;
     sys::DiskPacket read_packet{0, 1, read_buffer};
     if (!sys::absread(drive, read_packet, old_form, status) ||

@@ -243,6 +243,12 @@ const CommandFcb* fcb1();
 const CommandFcb* fcb2();
 uint8_t drive_invalid();            // 0xFF when argument 1 names a missing drive
 
+// Makes DOS set up what it knows of `drive` (0 for A:), as a file access
+// would: some kernels refuse the absolute disk services on a drive they
+// have not used since boot. A drive that is not ready is not put to the
+// user as a question; the absolute read after this call reports it.
+void log_in_drive(uint8_t drive);
+
 // What an absolute disk read or write transfers.
 struct DiskPacket {
     uint32_t sector;                // first logical sector

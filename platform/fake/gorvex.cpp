@@ -13,6 +13,7 @@ int version = 5;
 sys::CommandFcb fcbs[2];
 std::map<uint8_t, std::vector<uint8_t>> drives;
 std::vector<DiskCall> calls;
+std::vector<LogIn> logins;
 
 }  // namespace
 
@@ -23,6 +24,7 @@ void reset()
     set_fcb(1, 0, "");
     drives.clear();
     calls.clear();
+    logins.clear();
 }
 
 void set_version(int major)
@@ -45,6 +47,11 @@ void set_sector0(uint8_t drive, const std::vector<uint8_t>& sector)
 const std::vector<DiskCall>& disk_calls()
 {
     return calls;
+}
+
+const std::vector<LogIn>& log_ins()
+{
+    return logins;
 }
 
 }  // namespace fake::gorvex
@@ -98,6 +105,11 @@ bool transfer(bool write, uint8_t drive, const DiskPacket& p, bool old_form, uin
 }
 
 }  // namespace
+
+void log_in_drive(uint8_t drive)
+{
+    logins.push_back(LogIn{drive, calls.size()});
+}
 
 bool absread(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)
 {

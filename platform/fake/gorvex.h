@@ -1,8 +1,10 @@
 // Test control of gorvex's services in the fake platform: the command line's
-// FCBs, the DOS version, one sector 0 per drive, and a log of the disk calls.
+// FCBs, the DOS version, one sector 0 per drive, and logs of the disk calls
+// and the log-ins.
 // Host only.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <vector>
@@ -20,7 +22,13 @@ struct DiskCall {
     const void* buffer;
 };
 
-// No drives, DOS 5, blank FCBs, an empty log.
+// A log-in of a drive, and how many transfers the log held at that moment.
+struct LogIn {
+    uint8_t drive;
+    size_t transfers_before;
+};
+
+// No drives, DOS 5, blank FCBs, empty logs.
 void reset();
 void set_version(int major);
 // FCB `n` (0 or 1): drive 0 for none, 1 for A:; a name of up to 11 characters
@@ -29,5 +37,6 @@ void set_fcb(int n, uint8_t drive, const char* name);
 // The 512-byte sector 0 of a drive (0 for A:); other sectors do not exist.
 void set_sector0(uint8_t drive, const std::vector<uint8_t>& sector);
 const std::vector<DiskCall>& disk_calls();
+const std::vector<LogIn>& log_ins();
 
 }  // namespace fake::gorvex

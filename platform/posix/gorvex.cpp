@@ -170,6 +170,9 @@ uint8_t drive_invalid()
     return parse(argument(1)).drive_missing ? 0xFF : 0;
 }
 
+// An image file needs no log-in: every transfer opens it afresh.
+void log_in_drive(uint8_t) {}
+
 bool absread(uint8_t drive, const DiskPacket& packet, bool, uint16_t& status)
 {
     return transfer(drive, packet, false, status);

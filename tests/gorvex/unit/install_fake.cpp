@@ -1,5 +1,6 @@
 // The installer against the fake platform: which form of the absolute disk
-// services each DOS version gets, and what the two transfers carry.
+// services each DOS version gets, what the two transfers carry, and the
+// log-in of the drive before them.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,16 +26,21 @@ struct FormCase {
     bool old_form;
 };
 
-class DiskForm : public ::testing::TestWithParam<FormCase> {};
+// gorvex B: KERNEL.SYS, with the version of the case and a floppy in B:.
+class DiskForm : public ::testing::TestWithParam<FormCase> {
+protected:
+    void SetUp() override
+    {
+        fake::reset();
+        fake::gorvex::reset();
+        fake::gorvex::set_version(GetParam().major);
+        fake::gorvex::set_fcb(0, 2, "KERNEL  SYS");
+        fake::gorvex::set_sector0(1, floppy_sector());
+    }
+};
 
 TEST_P(DiskForm, ReadAndWriteUseTheFormOfTheVersion)
 {
-    fake::reset();
-    fake::gorvex::reset();
-    fake::gorvex::set_version(GetParam().major);
-    fake::gorvex::set_fcb(0, 2, "KERNEL  SYS");
-    fake::gorvex::set_sector0(1, floppy_sector());
-
     EXPECT_EQ(gorvex_install(), 0);
 
     const auto& calls = fake::gorvex::disk_calls();
@@ -49,6 +55,18 @@ TEST_P(DiskForm, ReadAndWriteUseTheFormOfTheVersion)
     EXPECT_EQ(calls[1].buffer, static_cast<const void*>(gorvex_sector));
     EXPECT_NE(calls[0].buffer, static_cast<const void*>(gorvex_sector));
     EXPECT_EQ(fake::out(), "");
+}
+
+// The drive is logged in once, before the read, at every version: the
+// DOS backend itself leaves it out where DOS cannot answer "fail".
+TEST_P(DiskForm, TheDriveIsLoggedInBeforeTheRead)
+{
+    EXPECT_EQ(gorvex_install(), 0);
+
+    const auto& logins = fake::gorvex::log_ins();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].drive, 1);
+    EXPECT_EQ(logins[0].transfers_before, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DiskForm,
