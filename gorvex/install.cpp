@@ -18,7 +18,17 @@ constexpr char write_protected[] = "\6Attempting write to write-protected disk\r
 constexpr char banner[] = "GORVEX 1.10 :  $";
 constexpr char usage[] = "\n Usage:  gorvex  <drive>: <default.kernel>\r\n$";
 
+// A failed write's result word: MS-DOS puts the BIOS status in its high byte,
+// 3 for a write-protected disk; FreeDOS gives the driver's status word
+// (8100h there). In both the low byte is the DOS error code, 0 for write
+// protection.
 constexpr uint8_t bios_write_protected = 3;
+constexpr uint8_t dos_write_protected = 0;
+
+bool write_protection(uint16_t status)
+{
+    return status >> 8 == bios_write_protected || (status & 0xFF) == dos_write_protected;
+}
 
 // Room for a drive with sectors larger than the image's, so that reading one
 // cannot run past the buffer; such a drive is then refused.
@@ -109,7 +119,7 @@ int gorvex_install()
 
     sys::DiskPacket write_packet{0, 1, gorvex_sector};
     if (!sys::abswrite(drive, write_packet, old_form, status))
-        error_exit(status >> 8 == bios_write_protected ? write_protected : cant_write);
+        error_exit(write_protection(status) ? write_protected : cant_write);
 
     return 0;
 }

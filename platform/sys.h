@@ -259,7 +259,9 @@ struct DiskPacket {
 // Absolute disk read and write (INT 25h/26h) on `drive` (0 for A:). The old
 // register form, for DOS before 4, takes the low 16 bits of the sector number;
 // otherwise DOS gets the packet. True on success; on failure `status` is the
-// result word, the BIOS status in its high byte (3: write-protected).
+// result word: the DOS error code in its low byte (0: write-protected), and
+// the BIOS status in the high byte (3: write-protected) from MS-DOS, or the
+// rest of the driver's status word from FreeDOS.
 bool absread(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status);
 bool abswrite(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status);
 

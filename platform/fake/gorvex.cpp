@@ -14,6 +14,7 @@ sys::CommandFcb fcbs[2];
 std::map<uint8_t, std::vector<uint8_t>> drives;
 std::vector<DiskCall> calls;
 std::vector<LogIn> logins;
+uint16_t write_failure;
 
 }  // namespace
 
@@ -25,6 +26,7 @@ void reset()
     drives.clear();
     calls.clear();
     logins.clear();
+    write_failure = 0;
 }
 
 void set_version(int major)
@@ -52,6 +54,11 @@ const std::vector<DiskCall>& disk_calls()
 const std::vector<LogIn>& log_ins()
 {
     return logins;
+}
+
+void fail_writes(uint16_t status)
+{
+    write_failure = status;
 }
 
 }  // namespace fake::gorvex
@@ -94,6 +101,10 @@ bool transfer(bool write, uint8_t drive, const DiskPacket& p, bool old_form, uin
     auto it = drives.find(drive);
     if (it == drives.end() || p.sector != 0 || p.count != 1) {
         status = 0x0408;
+        return false;
+    }
+    if (write && write_failure) {
+        status = write_failure;
         return false;
     }
     auto* bytes = static_cast<uint8_t*>(p.buffer);

@@ -1,6 +1,6 @@
 // Test control of gorvex's services in the fake platform: the command line's
-// FCBs, the DOS version, one sector 0 per drive, and logs of the disk calls
-// and the log-ins.
+// FCBs, the DOS version, one sector 0 per drive, failing writes, and logs of
+// the disk calls and the log-ins.
 // Host only.
 #pragma once
 
@@ -28,7 +28,7 @@ struct LogIn {
     size_t transfers_before;
 };
 
-// No drives, DOS 5, blank FCBs, empty logs.
+// No drives, DOS 5, blank FCBs, empty logs, writes that work.
 void reset();
 void set_version(int major);
 // FCB `n` (0 or 1): drive 0 for none, 1 for A:; a name of up to 11 characters
@@ -38,5 +38,7 @@ void set_fcb(int n, uint8_t drive, const char* name);
 void set_sector0(uint8_t drive, const std::vector<uint8_t>& sector);
 const std::vector<DiskCall>& disk_calls();
 const std::vector<LogIn>& log_ins();
+// Every write fails from now on with this result word.
+void fail_writes(uint16_t status);
 
 }  // namespace fake::gorvex

@@ -73,4 +73,31 @@ INSTANTIATE_TEST_SUITE_P(Versions, DiskForm,
                          ::testing::Values(FormCase{0, true}, FormCase{2, true}, FormCase{3, true},
                                            FormCase{4, false}, FormCase{5, false}, FormCase{7, false}));
 
+// A failed write's result word decides between the two write messages:
+// the BIOS status 3 (MS-DOS) or the DOS error code 0 (MS-DOS and FreeDOS,
+// whose driver status word sets the error and done bits above it) is write
+// protection, anything else a failed write.
+struct WriteFailure {
+    uint16_t status;
+    int code;
+};
+
+class FailedWrite : public ::testing::TestWithParam<WriteFailure> {};
+
+TEST_P(FailedWrite, ExitsWithTheCodeOfItsKind)
+{
+    EXPECT_EXIT((fake::reset(), fake::gorvex::reset(), fake::gorvex::set_fcb(0, 2, "KERNEL  SYS"),
+                 fake::gorvex::set_sector0(1, floppy_sector()), fake::gorvex::fail_writes(GetParam().status),
+                 gorvex_install()),
+                ::testing::ExitedWithCode(GetParam().code), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FailedWrite,
+                         ::testing::Values(WriteFailure{0x0300, 6},    // MS-DOS: write-protected
+                                           WriteFailure{0x8100, 6},    // FreeDOS: write-protected
+                                           WriteFailure{0x8002, 5},    // MS-DOS: time-out, not ready
+                                           WriteFailure{0x8102, 5},    // FreeDOS: not ready
+                                           WriteFailure{0x810C, 5},    // FreeDOS: general failure
+                                           WriteFailure{0x040A, 5}));  // MS-DOS: sector not found, write fault
+
 }  // namespace
