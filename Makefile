@@ -6,6 +6,7 @@
 #   make bench   the benchmarks (not part of make test)
 #   make install the host zux, its shell functions and manual page, into
 #                $(DESTDIR)$(PREFIX) (PREFIX /usr/local); make uninstall
+#   make chooser-picture   docs/chooser.png anew, from the FreeDOS screen
 
 BUILD := build
 HOST := $(BUILD)/host
@@ -13,8 +14,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: all setup host dos boot test test-host test-dos test-boot test-freedos demo dist package run \
-        bench clean install uninstall
+.PHONY: all setup host dos boot test test-host test-dos test-boot test-freedos chooser-picture demo dist \
+        package run bench clean install uninstall
 
 all: host dos boot
 
@@ -57,6 +58,13 @@ test-boot: boot
 
 test-freedos: host dos boot
 	@python3 tests/freedos/run_tests.py --build $(BUILD)
+
+# The README's picture of the chooser: the FreeDOS screen that the chooser's
+# FreeDOS case saves (not part of make test, which leaves the tree as it is).
+chooser-picture: host dos boot
+	@python3 tests/freedos/run_tests.py --build $(BUILD) --kernel fd12 -k "full-screen chooser"
+	@mkdir -p docs
+	cp $(BUILD)/freedos/chooser-fd12.png docs/chooser.png
 
 demo: setup
 	@$(MAKE) --no-print-directory all
