@@ -13,7 +13,8 @@ constexpr int dos_cwd_size = 128;
 
 bool path_call(uint16_t ax, const char* path)
 {
-    dos::Regs r{ax, 0, 0, dos::offset(path), 0, 0};
+    dos::DosPath dos_path(path);
+    dos::Regs r{ax, 0, 0, dos_path.offset(), 0, 0};
     return dos::call(r);
 }
 
@@ -112,7 +113,8 @@ int replace(const char* from, const char* to)
     bool deleted = path_call(0x4100, to);
     if (!deleted && dos::last_error != file_not_found)
         return -1;
-    dos::Regs r{0x5600, 0, 0, dos::offset(from), 0, dos::offset(to)};
+    dos::DosPath dos_from(from), dos_to(to);
+    dos::Regs r{0x5600, 0, 0, dos_from.offset(), 0, dos_to.offset()};
     if (dos::call(r))
         return 0;
     return deleted ? 1 : -1;
@@ -121,7 +123,8 @@ int replace(const char* from, const char* to)
 int findfirst(const char* pattern, FindRecord* rec, int attrib)
 {
     set_dta(rec);
-    dos::Regs r{0x4E00, 0, static_cast<uint16_t>(attrib), dos::offset(pattern), 0, 0};
+    dos::DosPath dos_pattern(pattern);
+    dos::Regs r{0x4E00, 0, static_cast<uint16_t>(attrib), dos_pattern.offset(), 0, 0};
     return dos::call(r) ? 0 : r.ax;
 }
 

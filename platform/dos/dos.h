@@ -43,6 +43,25 @@ inline uint16_t peek_word(uint16_t seg, uint16_t off)
     return static_cast<uint16_t>(peek(seg, off) | peek(seg, static_cast<uint16_t>(off + 1)) << 8);
 }
 
+// A path as DOS gets it. FreeDOS (kernels 2040 and 2042) reads the byte before
+// a path that begins with a "." component and takes that "." for ".." when
+// the byte is a dot as well: "./X" after a dot in memory makes X in the parent.
+// Such a path is handed over from a copy with a NUL before it.
+struct DosPath {
+    char copy[1 + 128];
+    const char* at;
+
+    explicit DosPath(const char* path) : at(path)
+    {
+        if (path[0] == '.' && strlen(path) < sizeof copy - 1) {
+            copy[0] = 0;
+            strcpy(copy + 1, path);
+            at = copy + 1;
+        }
+    }
+    uint16_t offset() const { return dos::offset(at); }
+};
+
 // Set by the startup.
 extern uint16_t psp;         // segment of the program segment prefix
 extern uint16_t entry_ax;    // AX at entry: AL and AH tell whether the first two

@@ -44,14 +44,16 @@ constexpr int max_transfer = 0xFFF0;
 
 int open_existing(const char* name, uint16_t access)
 {
-    dos::Regs r{static_cast<uint16_t>(0x3D00 | access), 0, 0, dos::offset(name), 0, 0};
+    dos::DosPath path(name);
+    dos::Regs r{static_cast<uint16_t>(0x3D00 | access), 0, 0, path.offset(), 0, 0};
     return dos::call(r) ? r.ax : -1;
 }
 
 // 3Ch truncates a file that exists; 5Bh fails instead.
 int create(const char* name, bool only_new)
 {
-    dos::Regs r{static_cast<uint16_t>(only_new ? 0x5B00 : 0x3C00), 0, 0, dos::offset(name), 0, 0};
+    dos::DosPath path(name);
+    dos::Regs r{static_cast<uint16_t>(only_new ? 0x5B00 : 0x3C00), 0, 0, path.offset(), 0, 0};
     return dos::call(r) ? r.ax : -1;
 }
 
