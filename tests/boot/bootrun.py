@@ -318,7 +318,8 @@ class WaitScreen:
 
 @dataclass
 class Key:
-    """Boot step: press a key (qemu key code, e.g. "ret")."""
+    """Boot step: press a key (qemu key code, e.g. "ret"), or keys together
+    ("ctrl-c")."""
     qcode: str
 
 
@@ -448,7 +449,7 @@ def boot(img, hd=None, steps=(), timeout=15.0, poll=0.03, extra_args=(), stop=Tr
             qmp = _Qmp(qmp_path, deadline)
             for step in steps:
                 if isinstance(step, Key):
-                    qmp.cmd("send-key", keys=[{"type": "qcode", "data": step.qcode}])
+                    qmp.cmd("send-key", keys=[{"type": "qcode", "data": k} for k in step.qcode.split("-")])
                     continue
                 if isinstance(step, Shot):
                     qmp.cmd("screendump", filename=step.path, format="png")
