@@ -158,13 +158,11 @@ def picture_path(build, kernel):
     return os.path.join(build, "freedos", f"chooser-{kernel}.png")
 
 
-def chooser_machine(build, kernel):
+def chooser_machine(build, kernel, steps):
     """zux -s, then zux -o src answering 2; then, from a cleared screen with
-    one line on it, zux src with the keys from the keyboard: the chooser is
-    read at its first page, after Page Up, and after the pick, when PAUSE
-    waits below the line written before."""
-    steps = (br.WaitScreen("Please choose one"), br.Shot(picture_path(build, kernel)), br.Key("pgup"),
-             br.WaitScreen("Page 1/2"), br.Key("c"), br.WaitScreen(PAUSE), br.Key("ret"))
+    one line on it, zux src with the keys of STEPS from the keyboard, and
+    PAUSE, which waits below that line when the chooser has put the screen
+    back."""
     with open(os.path.join(build, "dos", "ZUX.EXE"), "rb") as f:
         zux = f.read()
     return fdrun.Machine(batch=["C:", "CD \\", "A:\\ZUX.EXE -s > NUL",
@@ -174,6 +172,20 @@ def chooser_machine(build, kernel):
                          files={"ZUX.EXE": zux, "TWO.TXT": b"2\r\n"}, kernel=kernel,
                          case=Case("chooser tree", "ZUX.EXE", files=CHOOSER_TREE, dirs=CHOOSER_DIRS),
                          steps=steps)
+
+
+def picked_machine(build, kernel):
+    """The chooser read at its first page (and saved as a picture), after
+    Page Up, and after c picks the third entry."""
+    return chooser_machine(build, kernel, (
+        br.WaitScreen("Please choose one"), br.Shot(picture_path(build, kernel)), br.Key("pgup"),
+        br.WaitScreen("Page 1/2"), br.Key("c"), br.WaitScreen(PAUSE), br.Key("ret")))
+
+
+def given_up_machine(build, kernel):
+    """Ctrl-C from the keyboard at the chooser's first page."""
+    return chooser_machine(build, kernel, (
+        br.WaitScreen("Please choose one"), br.Key("ctrl-c"), br.WaitScreen(PAUSE), br.Key("ret")))
 
 
 def page_rows(first, last, page, pages):
@@ -193,6 +205,10 @@ def same_rows(what, screen, want):
     assert not bad, f"{what}:\n" + "\n".join(bad) + "\nscreen:\n" + screen
 
 
+def screen_put_back(screen):
+    same_rows("after the chooser", screen, [BEFORE, PAUSE + " . . ."] + [""] * 23)
+
+
 def check_chooser(b, build, kernel):
     assert b.error is None, b.error
     n = len(MATCHES)
@@ -204,11 +220,20 @@ def check_chooser(b, build, kernel):
     first, after_up, after = b.screens
     same_rows("the first page", first, page_rows(n - PAGE + 1, n, 2, 2))
     same_rows("after Page Up", after_up, page_rows(1, n - PAGE, 1, 2))
-    same_rows("after the pick", after, [BEFORE, PAUSE + " . . ."] + [""] * 23)
+    screen_put_back(after)
     assert b.a["CWD2.TXT"] == f"C:{MATCHES[2]}\r\n".replace("/", "\\").encode(), b.a["CWD2.TXT"]
     assert b.a["OUT.TXT"] == f"\r\n-> {MATCHES[2]}\r\n".encode(), b.a["OUT.TXT"]
     with open(picture_path(build, kernel), "rb") as f:
         assert f.read(8) == b"\x89PNG\r\n\x1a\n", "the screen shot is no PNG file"
+
+
+# Ctrl-C reaches the chooser as a key (code 3) and gives up: DOS does not end
+# zux, and the shell goes on in the directory it was in.
+def check_given_up(b):
+    assert b.error is None, b.error
+    screen_put_back(b.screens[1])
+    assert b.a["CWD2.TXT"] == b"C:\\\r\n", b.a["CWD2.TXT"]
+    assert b.a["OUT.TXT"] == b"\r\n", b.a["OUT.TXT"]
 
 
 # ----------------------------------------------------------- gorvex on B:
@@ -293,7 +318,9 @@ def tests(build, kernel, tmp):
     for case in unit_cases(build) + dos_cases(build) + freedos_cases(build):
         out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
     out.append(("zux: the full-screen chooser on the real screen, with real keys",
-                lambda t: check_chooser(fdrun.boot(chooser_machine(build, kernel), t, build), build, kernel)))
+                lambda t: check_chooser(fdrun.boot(picked_machine(build, kernel), t, build), build, kernel)))
+    out.append(("zux: Ctrl-C from the keyboard gives up the full-screen chooser",
+                lambda t: check_given_up(fdrun.boot(given_up_machine(build, kernel), t, build))))
     image = gorvex_diskette(tmp)
     for name, machine, check in gorvex_tests(build, kernel, image):
         out.append((name, lambda t, m=machine, c=check: c(fdrun.boot(m, t, build), t)))
