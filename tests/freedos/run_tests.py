@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Runs the DOS programs on FreeDOS in qemu (fdrun.py), on each kernel of the
-kit: the DOS unit-test programs build/dos/T*.EXE; the ZUX.EXE cases of
-tests/dos/cases, where a real kernel and file system decide what DOSBox
-emulates, and the FreeDOS forms of the few that show DOSBox itself; ZUX.EXE's
-full-screen chooser driven by real keys and read back from the screen; and
-GORVEX.COM on a diskette in B:, whose install then boots in qemu.
+"""Runs the DOS programs on FreeDOS in qemu (fdrun.py): on each kernel of the
+kit the DOS unit-test programs build/dos/T*.EXE, the FreeDOS forms of the
+DOSBox cases that show DOSBox itself, 127-character paths, ZUX.EXE's
+full-screen chooser driven by real keys and read back from the screen, and
+GORVEX.COM on a diskette in B:, whose install then boots in qemu; on kernel
+2042 also the ZUX.EXE cases of tests/dos/cases, where a real kernel and file
+system decide what DOSBox emulates.
 
     python3 tests/freedos/run_tests.py --build build [-k TEXT] [--kernel fd12]
 
@@ -30,6 +31,10 @@ from dosrun import Case  # noqa: E402
 from gorvexlib import boot_ready, check_boots, host_install, output_of  # noqa: E402
 
 DOS_CASES = os.path.join(TOP, "tests", "dos", "cases")
+# The kernel that the cases of tests/dos/cases run on; every kernel runs the
+# unit-test programs and this suite's own cases, where the kernels' faults
+# and ways show.
+DOS_CASES_KERNEL = "fd12"
 # The modules of tests/dos/cases whose ZUX.EXE cases run here as they are
 # (those with a CD-ROM drive are left out: the machines have none).
 MODULES = ["zux_startup", "zux_driver_flow", "zux_driver_stack", "zux_stack", "zux_search",
@@ -315,7 +320,8 @@ def tests(build, kernel, tmp):
     """(name, run) for every case on KERNEL: run(tmp) raises AssertionError
     when the case fails."""
     out = []
-    for case in unit_cases(build) + dos_cases(build) + freedos_cases(build):
+    shared = dos_cases(build) if kernel == DOS_CASES_KERNEL else []
+    for case in unit_cases(build) + shared + freedos_cases(build):
         out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
     out.append(("zux: the full-screen chooser on the real screen, with real keys",
                 lambda t: check_chooser(fdrun.boot(picked_machine(build, kernel), t, build), build, kernel)))
