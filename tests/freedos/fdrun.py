@@ -65,7 +65,8 @@ BOOT_SECONDS = 60        # from qemu's start to the end of the batch
 SERIAL = "20261222"      # volume serial of A:, so that runs repeat exactly
 
 # Hard disks C: and D:: 32 cylinders of 16 heads and 63 sectors, one FAT16
-# partition from sector 63.
+# partition from sector 63, with clusters of one sector as on the DOSBox
+# runner's floppies, so that a case's room on a drive means the same.
 HD_CYLINDERS, HD_HEADS, HD_SPT, HD_START = 32, 16, 63, 63
 BLANK_MBR = bytes(510) + b"\x55\xaa"
 
@@ -150,7 +151,8 @@ def _boot_diskette(path, files, tmp):
 
 
 def _hard_disk(path, case, root, drive):
-    br.make_hard_disk(path, HD_CYLINDERS, HD_HEADS, HD_SPT, [], BLANK_MBR, part_start=HD_START)
+    br.make_hard_disk(path, HD_CYLINDERS, HD_HEADS, HD_SPT, [], BLANK_MBR, mkfs_args=("-F", "16", "-s", "1"),
+                      part_start=HD_START)
     dosrun.fill_image(case, os.path.join(root, drive), br._mimg(path, HD_START), drive)
 
 

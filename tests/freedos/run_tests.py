@@ -38,7 +38,7 @@ DOS_CASES_KERNEL = "fd12"
 # The modules of tests/dos/cases whose ZUX.EXE cases run here as they are
 # (those with a CD-ROM drive are left out: the machines have none).
 MODULES = ["zux_startup", "zux_driver_flow", "zux_driver_stack", "zux_stack", "zux_search",
-           "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm"]
+           "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm", "zux_data"]
 # Their cases that show DOSBox rather than DOS; freedos_cases has what a
 # real kernel does there instead.
 DOSBOX_ONLY = {
