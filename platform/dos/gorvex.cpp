@@ -3,53 +3,13 @@
 // 25h/26h) in both forms.
 #include "platform/dos/dos.h"
 
-// The critical-error handler while a drive is logged in: AL = 3 answers
-// "fail", so that the DOS call returns an error instead of asking the user.
-extern "C" void fail_critical_error();
-__asm__(".pushsection .text.fail_critical_error, \"ax\"\n"
-        "fail_critical_error:\n"
-        "\tmovb $3, %al\n"
-        "\tiretw\n"
-        ".popsection");
-
 namespace sys {
 
 namespace {
 
 constexpr uint16_t psp_fcb1 = 0x5C;
 constexpr uint16_t psp_fcb2 = 0x6C;
-constexpr uint8_t critical_error_vector = 0x24;
 constexpr uint16_t first_version_with_fail = 0x030A;   // 3.10, major in the high byte
-
-struct FarPointer {
-    uint16_t offset;
-    uint16_t segment;
-};
-
-FarPointer get_vector(uint8_t vector)
-{
-    uint32_t ax = 0x3500u | vector, bx = 0, es = 0;
-    __asm__ volatile("pushw %%es\n\t"
-                     "int $0x21\n\t"
-                     "movw %%es, %w2\n\t"
-                     "popw %%es"
-                     : "+a"(ax), "+b"(bx), "+r"(es)
-                     :
-                     : "memory", "cc");
-    return FarPointer{static_cast<uint16_t>(bx), static_cast<uint16_t>(es)};
-}
-
-void set_vector(uint8_t vector, FarPointer to)
-{
-    uint32_t ax = 0x2500u | vector, dx = to.offset, ds = to.segment;
-    __asm__ volatile("pushw %%ds\n\t"
-                     "movw %w2, %%ds\n\t"
-                     "int $0x21\n\t"
-                     "popw %%ds"
-                     : "+a"(ax), "+d"(dx), "+r"(ds)
-                     :
-                     : "memory", "cc");
-}
 
 // Major number in the high byte, minor in the low one.
 uint16_t dos_version()
@@ -57,13 +17,6 @@ uint16_t dos_version()
     dos::Regs r{0x3000, 0, 0, 0, 0, 0};
     dos::int21(r);
     return static_cast<uint16_t>((r.ax & 0xFF) << 8 | r.ax >> 8);
-}
-
-uint16_t code_segment()
-{
-    uint16_t cs;
-    __asm__("mov %%cs, %0" : "=r"(cs));
-    return cs;
 }
 
 CommandFcb fcbs[2];
@@ -133,20 +86,15 @@ int dos_major_version()
 
 // The free-space query is in every DOS from 2.0 on, takes the drive alone
 // and answers in registers only, and DOS must read the drive's boot sector
-// and set up its parameter block to give it. A drive that is not ready is
-// answered "fail", which DOS offers from 3.10 on; an older DOS is left as it
-// is, since there the question would reach the user.
+// and set up its parameter block to give it. A drive that is not ready meets
+// the startup's critical-error handler, whose "fail" DOS understands from
+// 3.10 on; an older DOS is not asked, so that it cannot meet the error here.
 void log_in_drive(uint8_t drive)
 {
     if (dos_version() < first_version_with_fail)
         return;
-    FarPointer saved = get_vector(critical_error_vector);
-    set_vector(critical_error_vector,
-               FarPointer{static_cast<uint16_t>(reinterpret_cast<uintptr_t>(fail_critical_error)),
-                          code_segment()});
     dos::Regs r{0x3600, 0, 0, static_cast<uint16_t>(drive + 1), 0, 0};
     dos::int21(r);
-    set_vector(critical_error_vector, saved);
 }
 
 const CommandFcb* fcb1()

@@ -1,7 +1,8 @@
 // Entry of the .COM program: CS = DS = ES = SS = PSP, IP = 100h, SP at the top
 // of the memory DOS gave (FFFEh when it is 64 KB), AX = drive validity of the
 // arguments (AL for the first, AH for the second; FFh names a missing drive).
-// The heap ends __stack_size bytes below the initial SP.
+// The heap ends __stack_size bytes below the initial SP. The critical-error
+// handler is installed, as for every DOS program.
     .code16
     .section .text.start, "ax"
     .globl _start
@@ -19,7 +20,10 @@ _start:
     movl %esp, %eax
     subl $__stack_size, %eax
     movl %eax, _ZN3sys3dos8heap_endE
+    call install_critical_handler
     xorl %ebp, %ebp
     calll dos_start
+
+#include "platform/dos/critical.inc"
 
     .section .note.GNU-stack, "", @progbits

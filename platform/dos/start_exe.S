@@ -32,32 +32,10 @@ __dos_fixup:
     mov %bx, _ZN3sys3dos3pspE
     mov %dx, _ZN3sys3dos8entry_axE
     movl $__heap_end, _ZN3sys3dos8heap_endE
-    // The critical-error handler (INT 21h 25h takes it from DS:DX).
-    mov %ds, %cs:critical_ds
-    push %ds
-    push %cs
-    pop %ds
-    mov $critical_error, %dx
-    mov $0x2524, %ax
-    int $0x21
-    pop %ds
+    call install_critical_handler
     xorl %ebp, %ebp
     calll dos_start
 
-// DOS calls INT 24h when a drive is not ready, write-protected or fails, and
-// would ask "Abort, Retry, Fail?". The answer is always "fail" (AL = 3, DOS
-// 3.1 and later): the service that met the error returns with the carry set
-// and code 83, and the kind of error (DI) is kept for the message. Every
-// other register is preserved. DOS restores the vector from the PSP when the
-// program ends.
-critical_error:
-    push %ds
-    mov %cs:critical_ds, %ds
-    mov %di, _ZN3sys3dos14critical_errorE
-    pop %ds
-    mov $3, %al
-    iret
-critical_ds:
-    .word 0
+#include "platform/dos/critical.inc"
 
     .section .note.GNU-stack, "", @progbits
