@@ -12,6 +12,7 @@ headless in qemu: one boot per machine; boots may run side by side.
     r = fdrun.boot(m, tmp, build="build")   # r.a {"OUT.TXT": bytes}, r.b (bytes), r.error
 
     result = fdrun.run_case(case, tmp, build="build", kernel="fd11")   # a tests/dos case
+    result = fdrun.run_case(case, tmp, b=b"", kernel="fd12")    # ... with no diskette in B:
 
 A machine boots from A:, a 1.44 MB diskette with the kit's kernel and shell
 (tests/freedos/kit), CONFIG.SYS, AUTOEXEC.BAT, the helpers POWEROFF.COM and
@@ -209,7 +210,7 @@ def boot(m, tmp, build="build"):
     return result
 
 
-def _case_machine(case, kernel, build):
+def _case_machine(case, kernel, build, b, b_readonly):
     program = dosrun.program_path(case.program, build)
     name = os.path.basename(program).upper()
     files = {"CASE.TXT": dosrun.case_file(case, f"A:\\{name}", "A:"), "IN.TXT": case.stdin}
@@ -218,25 +219,26 @@ def _case_machine(case, kernel, build):
             files[dos_name] = f.read()
     drive, _, path = case.cwd.partition(":")
     return Machine(batch=[f"{drive}:", f"CD {path}", "A:\\LAUNCH.COM A:\\CASE.TXT"],
-                   files=files, kernel=kernel, case=case)
+                   files=files, kernel=kernel, case=case, b=b, b_readonly=b_readonly)
 
 
-def run_case(case, tmp, build="build", kernel="fd12"):
-    """Runs one tests/dos case in its own boot; returns its dosrun result."""
+def run_case(case, tmp, build="build", kernel="fd12", b=None, b_readonly=False):
+    """Runs one tests/dos case in its own boot, with a diskette B as for a
+    Machine; returns its dosrun result."""
     r = dosrun.Result(case)
     try:
-        b = boot(_case_machine(case, kernel, os.path.abspath(build)), tmp, build)
+        booted = boot(_case_machine(case, kernel, os.path.abspath(build), b, b_readonly), tmp, build)
     except Exception as exc:
         r.error = f"{type(exc).__name__}: {exc}"
         return r
-    if "RES.TXT" not in b.a:
-        r.error = b.error or "the launcher wrote no result"
+    if "RES.TXT" not in booted.a:
+        r.error = booted.error or "the launcher wrote no result"
         return r
-    dosrun.parse_result(r, b.a["RES.TXT"])
-    r.stdout = b.a.get("OUT.TXT", b"")
-    r.stderr = b.a.get("ERR.TXT", b"")
-    dosrun.collect(r, b.root)
-    if b.error and r.error is None:
-        r.error = b.error
+    dosrun.parse_result(r, booted.a["RES.TXT"])
+    r.stdout = booted.a.get("OUT.TXT", b"")
+    r.stderr = booted.a.get("ERR.TXT", b"")
+    dosrun.collect(r, booted.root)
+    if booted.error and r.error is None:
+        r.error = booted.error
     return r
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the DOS programs on FreeDOS in qemu (fdrun.py): on each kernel of the
 kit the DOS unit-test programs build/dos/T*.EXE, the FreeDOS forms of the
-DOSBox cases that show DOSBox itself, 127-character paths, ZUX.EXE's
+DOSBox cases that show DOSBox itself, 127-character paths, the critical
+errors of a drive without a diskette and of a write-protected one, ZUX.EXE's
 full-screen chooser driven by real keys and read back from the screen, and
 GORVEX.COM on a diskette in B:, whose install then boots in qemu; on kernel
 2042 also the ZUX.EXE cases of tests/dos/cases, where a real kernel and file
@@ -24,11 +25,13 @@ from concurrent.futures import ThreadPoolExecutor
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(TOP, "tests"))
 sys.path.insert(0, os.path.join(TOP, "tests", "gorvex"))
 import fdrun  # noqa: E402  (puts tests/boot and tests/dos on the path)
 import bootrun as br  # noqa: E402
 from dosrun import Case  # noqa: E402
 from gorvexlib import boot_ready, check_boots, host_install, output_of  # noqa: E402
+from verdict import summary, verdict  # noqa: E402
 
 DOS_CASES = os.path.join(TOP, "tests", "dos", "cases")
 # The kernel that the cases of tests/dos/cases run on; every kernel runs the
@@ -142,6 +145,38 @@ def freedos_cases(build):
         Case("zux: data files of 127 characters that DOS cannot open", "ZUX.EXE", args="keep",
              env={"HOME": LONG_HOME}, files={"C:/KEEP/K.TXT": b"k"}, cwd="C:\\", check=long_home),
     ]
+
+
+# ------------------------------------------------------- critical errors
+
+# A drive without a diskette and a write-protected diskette make DOS call the
+# critical-error handler: the command ends with its message and the run goes
+# on, where the shell's handler would ask "Abort, Retry, Fail?" and wait
+# (a wait is a boot that times out). DOSBox never makes a critical error.
+SCANNING_B = b"Zux: Please wait. (re)Scanning disk. Building treedata-file from b:/\r\n"
+CRITICAL = [
+    # the diskette, the command, what standard output and error begin with
+    ("no diskette", "-a", b"", b"Zux: error opening file b:/treedata.zux for write.\r\n"),
+    ("no diskette", "-s", b"", b"Zux: error: cannot open directory b:/\r\n"),
+    ("a write-protected diskette", "-a", SCANNING_B, b"Zux: error opening file b:/treedata.zux for write.\r\n"),
+    ("a write-protected diskette", "-s", SCANNING_B, b"Zux: error opening treefile for write.\r\n"),
+]
+
+
+def said(stdout, stderr):
+    def check(r):
+        ok(r)
+        assert r.stdout.startswith(stdout), f"stdout {r.stdout!r}"
+        assert r.stderr.startswith(stderr), f"stderr {r.stderr!r}"
+    return check
+
+
+def critical_cases(blank):
+    """(case, its diskette in B:, write-protected) with ZUXHOME on B:."""
+    return [(Case(f"zux: ZUXHOME=B:\\, {disk} in B:, zux {args} ends with its message", "ZUX.EXE", args=args,
+                  env={"ZUXHOME": "B:\\"}, check=said(stdout, stderr)),
+             blank if disk != "no diskette" else b"", disk != "no diskette")
+            for disk, args, stdout, stderr in CRITICAL]
 
 
 # ------------------------------------------------- the chooser on the screen
@@ -303,14 +338,18 @@ def gorvex_tests(build, kernel, image):
     ]
 
 
+def blank_diskette(tmp):
+    """A freshly formatted 1.44 MB diskette, as bytes."""
+    path = os.path.join(tempfile.mkdtemp(dir=tmp), "blank.img")
+    br.run_tool(["mkfs.fat", "-C", "-i", "1234ABCD", path, "1440"])
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def gorvex_diskette(tmp):
+    """A fresh diskette with KERNEL.SYS, the kernel fixture, and a decoy IO.SYS."""
     tmp = tempfile.mkdtemp(dir=tmp)
-    fixtures = br.build_fixtures(tmp)
-    fresh = os.path.join(tmp, "fresh.img")
-    br.run_tool(["mkfs.fat", "-C", "-i", "1234ABCD", fresh, "1440"])
-    with open(fresh, "rb") as f:
-        image = f.read()
-    with open(boot_ready(image, fixtures, tmp, "b.img"), "rb") as f:
+    with open(boot_ready(blank_diskette(tmp), br.build_fixtures(tmp), tmp, "b.img"), "rb") as f:
         return f.read()
 
 
@@ -323,6 +362,9 @@ def tests(build, kernel, tmp):
     shared = dos_cases(build) if kernel == DOS_CASES_KERNEL else []
     for case in unit_cases(build) + shared + freedos_cases(build):
         out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
+    for case, diskette, protected in critical_cases(blank_diskette(tmp)):
+        out.append((case.name, lambda t, c=case, d=diskette, p=protected:
+                    c.check(fdrun.run_case(c, t, build, kernel, b=d, b_readonly=p))))
     out.append(("zux: the full-screen chooser on the real screen, with real keys",
                 lambda t: check_chooser(fdrun.boot(picked_machine(build, kernel), t, build), build, kernel)))
     out.append(("zux: Ctrl-C from the keyboard gives up the full-screen chooser",
@@ -334,13 +376,14 @@ def tests(build, kernel, tmp):
 
 
 def attempt(run, tmp):
+    """Runs a case in a folder of its own; any failure of the case itself
+    becomes an AssertionError that says where it happened."""
     try:
         run(tempfile.mkdtemp(dir=tmp))
-        return None
-    except AssertionError as e:
-        return str(e)
+    except AssertionError:
+        raise
     except Exception:
-        return f"the case raised\n{traceback.format_exc()}"
+        raise AssertionError(f"the case raised\n{traceback.format_exc()}") from None
 
 
 def main():
@@ -352,7 +395,7 @@ def main():
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     os.makedirs(os.path.join(build, "freedos"), exist_ok=True)
-    passed = failed = 0
+    verdicts = []
     tmp = tempfile.mkdtemp(prefix="freedos-tests-")
     try:
         chosen = []
@@ -360,21 +403,15 @@ def main():
             try:
                 chosen += [t for t in tests(build, kernel, tmp) if args.k in t[0]]
             except Exception:
-                failed += 1
-                print(f"FAIL {kernel}: cannot make its cases\n{traceback.format_exc()}")
+                def cannot_make(why=traceback.format_exc()):
+                    raise AssertionError(f"cannot make its cases\n{why}")
+                verdicts.append(verdict(f"{kernel}: its cases", cannot_make))
         with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-            outcomes = pool.map(lambda t: attempt(t[1], tmp), chosen)
-            for (name, _), why in zip(chosen, outcomes):
-                if why is None:
-                    passed += 1
-                    print(f"PASS {name}")
-                else:
-                    failed += 1
-                    print(f"FAIL {name}\n    " + why.replace("\n", "\n    "))
+            futures = [(name, pool.submit(attempt, run, tmp)) for name, run in chosen]
+            verdicts += [verdict(name, future.result) for name, future in futures]
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return summary(verdicts)
 
 
 if __name__ == "__main__":
