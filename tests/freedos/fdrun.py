@@ -21,7 +21,9 @@ the batch, marks DONE and powers qemu off. B: is a diskette only when `b`
 is given (b=b"" for an empty drive, no diskette). With `case` (a dosrun.Case)
 its drives C: and D: are two IDE hard disks with one FAT16 partition each,
 laid out from the case; `steps` (bootrun's WaitScreen, Key and Shot) are
-carried out while the batch runs.
+carried out while the batch runs. With `shell` ("A:\\PROG.COM TAIL") that
+program is the shell in place of FreeCOM and the batch is not run; the boot
+ends when it returns and the kernel asks for a shell.
 
 A boot's result has: a (every file of A: after the run, by its path on the
 drive, "R/OUT.TXT"), b (B:'s image after the run, or None), root (the folder
@@ -63,6 +65,8 @@ KERNELS = {
 BOOT_SECTOR = os.path.join(KIT, "boot", "fd11-fat12.bin")
 HELPERS = ("POWEROFF.COM", "MARK.COM")
 BOOT_SECONDS = 60        # from qemu's start to the end of the batch
+# What the kernel says when its shell has returned.
+SHELL_RETURNED = "Bad or missing Command Interpreter"
 SERIAL = "20261222"      # volume serial of A:, so that runs repeat exactly
 
 # Hard disks C: and D:: 32 cylinders of 16 heads and 63 sectors, one FAT16
@@ -87,6 +91,7 @@ class Machine:
     b_readonly: bool = False
     case: object = None
     steps: tuple = ()
+    shell: str = None
 
 
 @dataclass
@@ -116,7 +121,10 @@ def _system_files(m, build):
     """The files of A: that every machine has, by name."""
     with open(os.path.join(KIT, m.kernel, "COMMAND.COM"), "rb") as f:
         shell = f.read()
-    config = ["FILES=30", "BUFFERS=40"] + m.config + ["SHELL=A:\\COMMAND.COM A:\\ /E:2048 /P"]
+    # Twenty buffers leave the unit-test programs as much memory as DOSBox
+    # does; with forty their far-memory test runs out.
+    config = ["FILES=30", "BUFFERS=20"] + m.config + [
+        "SHELL=" + (m.shell or "A:\\COMMAND.COM A:\\ /E:2048 /P")]
     auto = ["@ECHO OFF", "A:\\MARK.COM BOOTED", "CALL A:\\TEST.BAT", "A:\\MARK.COM DONE",
             "A:\\POWEROFF.COM"]
     files = {"KERNEL.SYS": _kernel(m.kernel), "COMMAND.COM": shell,
@@ -194,10 +202,14 @@ def boot(m, tmp, build="build"):
             _hard_disk(img, m.case, result.root, drive)
             disks.append((drive, img))
             extra += ["-drive", f"file={img},format=raw,if=ide,index={index}"]
-    res = br.boot(a_img, steps=m.steps, timeout=BOOT_SECONDS, extra_args=extra, stop=False)
+    if m.shell:
+        res = br.boot(a_img, steps=m.steps + (br.WaitScreen(SHELL_RETURNED),), timeout=BOOT_SECONDS,
+                      extra_args=extra)
+    else:
+        res = br.boot(a_img, steps=m.steps, timeout=BOOT_SECONDS, extra_args=extra, stop=False)
     result.screens = res.screens
     result.marks = [line.rstrip("\r") for line in res.debugcon.split("\n") if line.strip()]
-    if res.error or "DONE" not in result.marks:
+    if res.error or not (m.shell or "DONE" in result.marks):
         why = res.error or f"qemu ended with status {res.exit_code} before the batch ended"
         result.error = f"{why}; marks {result.marks}; screen:\n{res.screen}"
     dosrun.unpack(a_img, os.path.join(work, "A.OUT"))
@@ -210,7 +222,7 @@ def boot(m, tmp, build="build"):
     return result
 
 
-def _case_machine(case, kernel, build, b, b_readonly):
+def _case_machine(case, kernel, build, b, b_readonly, as_shell):
     program = dosrun.program_path(case.program, build)
     name = os.path.basename(program).upper()
     files = {"CASE.TXT": dosrun.case_file(case, f"A:\\{name}", "A:"), "IN.TXT": case.stdin}
@@ -218,16 +230,20 @@ def _case_machine(case, kernel, build, b, b_readonly):
         with open(path, "rb") as f:
             files[dos_name] = f.read()
     drive, _, path = case.cwd.partition(":")
-    return Machine(batch=[f"{drive}:", f"CD {path}", "A:\\LAUNCH.COM A:\\CASE.TXT"],
-                   files=files, kernel=kernel, case=case, b=b, b_readonly=b_readonly)
+    launch = "A:\\LAUNCH.COM A:\\CASE.TXT"
+    return Machine(batch=[f"{drive}:", f"CD {path}", launch], files=files, kernel=kernel, case=case,
+                   b=b, b_readonly=b_readonly, shell=launch if as_shell else None)
 
 
-def run_case(case, tmp, build="build", kernel="fd12", b=None, b_readonly=False):
+def run_case(case, tmp, build="build", kernel="fd12", b=None, b_readonly=False, as_shell=False):
     """Runs one tests/dos case in its own boot, with a diskette B as for a
-    Machine; returns its dosrun result."""
+    Machine; returns its dosrun result. With `as_shell` the launcher itself is
+    the shell, so that FreeCOM takes none of DOS's memory, as no shell does in
+    DOSBox; the case then starts in A:\\ whatever its `cwd` says."""
     r = dosrun.Result(case)
     try:
-        booted = boot(_case_machine(case, kernel, os.path.abspath(build), b, b_readonly), tmp, build)
+        machine = _case_machine(case, kernel, os.path.abspath(build), b, b_readonly, as_shell)
+        booted = boot(machine, tmp, build)
     except Exception as exc:
         r.error = f"{type(exc).__name__}: {exc}"
         return r

@@ -46,10 +46,14 @@ MODULES = ["zux_startup", "zux_driver_flow", "zux_driver_stack", "zux_stack", "z
 # real kernel does there instead.
 DOSBOX_ONLY = {
     "scan: a hidden system directory is listed (DOSBox) and scanned (DOSBox-X)",
-    "scan: a directory that cannot be entered is skipped with its subtree",
     "mkrm: recursive removal around a subdirectory that cannot be entered",
     "mkrm: recursive removal of a chain of 36 directories",
+    "scan: a directory that cannot be entered is named and left out with its subtree",
 }
+# The scanner's cases of thousands of directories take a boot minutes under
+# qemu's emulated CPU; the DOSBox suite runs them.
+AT_SCALE = ("scan: a directory of 2,400 subdirectories", "scan: a tree of 8,000 directories",
+            "scan: the tree of 8,000 scanned twice in one run")
 
 
 def load(path, name):
@@ -66,7 +70,7 @@ def case_module(name):
 
 def dos_cases(build):
     return [c for name in MODULES for c in case_module(name).cases(build)
-            if not c.cdrom and c.name not in DOSBOX_ONLY]
+            if not c.cdrom and c.name not in DOSBOX_ONLY and not c.name.startswith(AT_SCALE)]
 
 
 def unit_cases(build):
@@ -359,8 +363,13 @@ def tests(build, kernel, tmp):
     """(name, run) for every case on KERNEL: run(tmp) raises AssertionError
     when the case fails."""
     out = []
+    # The unit-test programs get the memory that DOSBox gives them: the far
+    # memory tests need more than is left beside FreeCOM, which without a
+    # memory manager keeps about 80 KB of the 640.
+    for case in unit_cases(build):
+        out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel, as_shell=True))))
     shared = dos_cases(build) if kernel == DOS_CASES_KERNEL else []
-    for case in unit_cases(build) + shared + freedos_cases(build):
+    for case in shared + freedos_cases(build):
         out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
     for case, diskette, protected in critical_cases(blank_diskette(tmp)):
         out.append((case.name, lambda t, c=case, d=diskette, p=protected:
