@@ -62,7 +62,7 @@ test-freedos: host dos boot
 # The README's picture of the chooser: the FreeDOS screen that the chooser's
 # FreeDOS case saves (not part of make test, which leaves the tree as it is).
 chooser-picture: host dos boot
-	@python3 tests/freedos/run_tests.py --build $(BUILD) --kernel fd12 -k "full-screen chooser"
+	@python3 tests/freedos/run_tests.py --build $(BUILD) -k "fd12: zux: the full-screen chooser"
 	@mkdir -p docs
 	cp $(BUILD)/freedos/chooser-fd12.png docs/chooser.png
 

@@ -8,12 +8,14 @@ GORVEX.COM on a diskette in B:, whose install then boots in qemu; on kernel
 2042 also the ZUX.EXE cases of tests/dos/cases, where a real kernel and file
 system decide what DOSBox emulates.
 
-    python3 tests/freedos/run_tests.py --build build [-k TEXT] [--kernel fd12]
+    python3 tests/freedos/run_tests.py --build build [-k TEXT]
+
+A case's name begins with its kernel ("fd12: "), so -k fd12: runs one
+kernel's cases.
 
 Every case is a boot of its own, and the boots run side by side. One line
 per case, then "N passed, N failed"; the exit status is 1 when anything
 failed. The chooser's screen is saved as BUILD/freedos/chooser-KERNEL.png."""
-import argparse
 import importlib.util
 import os
 import shutil
@@ -31,7 +33,7 @@ import fdrun  # noqa: E402  (puts tests/boot and tests/dos on the path)
 import bootrun as br  # noqa: E402
 from dosrun import Case  # noqa: E402
 from gorvexlib import boot_ready, check_boots, host_install, output_of  # noqa: E402
-from verdict import summary, verdict  # noqa: E402
+from verdict import arguments, failure, summary, verdict  # noqa: E402
 
 DOS_CASES = os.path.join(TOP, "tests", "dos", "cases")
 # The kernel that the cases of tests/dos/cases run on; every kernel runs the
@@ -384,39 +386,22 @@ def tests(build, kernel, tmp):
     return [(f"{kernel}: {name}", run) for name, run in out]
 
 
-def attempt(run, tmp):
-    """Runs a case in a folder of its own; any failure of the case itself
-    becomes an AssertionError that says where it happened."""
-    try:
-        run(tempfile.mkdtemp(dir=tmp))
-    except AssertionError:
-        raise
-    except Exception:
-        raise AssertionError(f"the case raised\n{traceback.format_exc()}") from None
-
-
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
-    ap.add_argument("--kernel", action="append", choices=sorted(fdrun.KERNELS),
-                    help="the kernels to run on (default: all of the kit's)")
-    args = ap.parse_args()
-    build = os.path.abspath(args.build)
+    args = arguments()
+    build = args.build
     os.makedirs(os.path.join(build, "freedos"), exist_ok=True)
     verdicts = []
     tmp = tempfile.mkdtemp(prefix="freedos-tests-")
     try:
         chosen = []
-        for kernel in args.kernel or list(fdrun.KERNELS):
+        for kernel in fdrun.KERNELS:
             try:
                 chosen += [t for t in tests(build, kernel, tmp) if args.k in t[0]]
             except Exception:
-                def cannot_make(why=traceback.format_exc()):
-                    raise AssertionError(f"cannot make its cases\n{why}")
-                verdicts.append(verdict(f"{kernel}: its cases", cannot_make))
+                verdicts.append(failure(f"{kernel}: its cases", f"cannot make them\n{traceback.format_exc()}"))
         with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-            futures = [(name, pool.submit(attempt, run, tmp)) for name, run in chosen]
+            # Each case in a folder of its own.
+            futures = [(name, pool.submit(run, tempfile.mkdtemp(dir=tmp))) for name, run in chosen]
             verdicts += [verdict(name, future.result) for name, future in futures]
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
