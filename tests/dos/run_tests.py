@@ -21,7 +21,8 @@ def unit_check(r):
     out = r.stdout.decode("latin-1")
     assert r.error is None, r.error
     failures = [l for l in out.splitlines() if not l.startswith(("[ RUN      ]", "[       OK ]", "[=========="))]
-    assert r.status == 0 and "[  PASSED  ]" in out, "\n".join(failures) or f"exit status {r.status}\n{out}"
+    why = "\n".join(failures) or f"exit status {r.status}\n{out}"
+    assert r.status == 0 and "[  PASSED  ]" in out, why + (f"\nstderr {r.stderr!r}" if r.stderr else "")
 
 
 def unit_cases(build):

@@ -366,8 +366,8 @@ def tests(build, kernel, tmp):
     when the case fails."""
     out = []
     # The unit-test programs get the memory that DOSBox gives them: the far
-    # memory tests need more than is left beside FreeCOM, which without a
-    # memory manager keeps about 80 KB of the 640.
+    # memory tests need more than is left beside FreeCOM, which with no
+    # memory manager stays whole in conventional memory.
     for case in unit_cases(build):
         out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel, as_shell=True))))
     shared = dos_cases(build) if kernel == DOS_CASES_KERNEL else []
