@@ -73,6 +73,7 @@ void zux_fixpath(char* in, int lim)
             ++p;
             continue;
         }
+        int before = out.i;
         if (out.i > 0 && work[out.i - 1] != '/') {
             // No room for the separator and a character: the element is dropped
             // rather than leaving a trailing separator.
@@ -81,8 +82,16 @@ void zux_fixpath(char* in, int lim)
             out.put('/');
         }
         // An element that crosses the limit is cut there; the rest is dropped.
+        int start = out.i;
         while (!is_term(*p) && !out.full())
             out.put(*p++);
+        // Cut down to "." or "..", it would name another directory (and "."
+        // would vanish when the result is normalised again): it goes whole.
+        int len = out.i - start;
+        if (!is_term(*p) && work[start] == '.' && (len == 1 || (len == 2 && work[start + 1] == '.'))) {
+            out.i = before;
+            break;
+        }
     }
 
     if (drive && out.i == 2)

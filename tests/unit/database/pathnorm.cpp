@@ -61,6 +61,15 @@ TEST(Pathnorm, NullIsIgnored)
     zux_fixpath(nullptr, DD_MAXDIR);
 }
 
+// `path` normalised into `once`, and `once` normalised again into `twice`.
+void normalise_twice(const char* path, char* once, char* twice)
+{
+    sys::strcpy(once, path);
+    zux_fixpath(once, DD_MAXDIR);
+    sys::strcpy(twice, once);
+    zux_fixpath(twice, DD_MAXDIR);
+}
+
 // Every path of up to four pieces from an alphabet that reaches each rule.
 TEST(Pathnorm, NormalFormIsAFixedPoint)
 {
@@ -77,11 +86,8 @@ TEST(Pathnorm, NormalFormIsAFixedPoint)
                     if (c >= 0) sys::strcat(path, pieces[c]);
                     if (d >= 0) sys::strcat(path, pieces[d]);
                     char once[DD_MAXDIR];
-                    sys::strcpy(once, path);
-                    zux_fixpath(once, DD_MAXDIR);
                     char twice[DD_MAXDIR];
-                    sys::strcpy(twice, once);
-                    zux_fixpath(twice, DD_MAXDIR);
+                    normalise_twice(path, once, twice);
                     if (sys::strcmp(once, twice) != 0 && ++failures <= 5) {
                         EXPECT_STREQ(twice, once) << "from \"" << path << "\"";
                     }
@@ -103,6 +109,14 @@ const LimitCase limit_cases[] = {
     {"aaaaa/b/c", 8, "aaaaa/b"},              // the rest is dropped
     {"C:\\DOS\\BIN", 6, "c:/DO"},
     {"abc", 4, "abc"},                        // exactly lim - 1 fits
+    // The '/' after a drive prefix lengthens a drive-relative path that fits:
+    // an element cut down to "." or ".." would name another directory.
+    {"c:.a", 5, "c:/"},
+    {"c:a/.a", 7, "c:/a"},
+    {"c:a/...", 7, "c:/a"},
+    {"c:a/..b", 8, "c:/a"},
+    {"c:a/..", 8, "c:/a/.."},                 // ".." whole is no cut element
+    {"c:a/.bc", 8, "c:/a/.b"},
 };
 
 TEST(Pathnorm, NothingIsWrittenPastTheLimit)
@@ -119,6 +133,29 @@ TEST(Pathnorm, NothingIsWrittenPastTheLimit)
         EXPECT_LT(int(sys::strlen(buf)), c.lim);
         for (int k = c.lim; k < int(sizeof buf); ++k)
             EXPECT_EQ(buf[k], after[k]) << "byte " << k << " of \"" << c.in << "\"";
+    }
+}
+
+// A drive-relative path that fills its buffer grows by the '/' after the
+// prefix and is cut: the result must be a fixed point within the limit.
+TEST(Pathnorm, ADriveRelativePathCutAtTheLimitIsAFixedPoint)
+{
+    const char* tails[] = {"/.b", "/...", "/..", "/.", "/b", "\\.x", "/x/.y"};
+    for (const char* tail : tails) {
+        for (int name = 118; name <= 125; ++name) {
+            char path[DD_MAXDIR] = "c:";
+            int room = DD_MAXDIR - 1 - 2 - int(sys::strlen(tail));
+            int n = name < room ? name : room;
+            for (int k = 0; k < n; ++k)
+                path[2 + k] = 'a';
+            path[2 + n] = 0;
+            sys::strcat(path, tail);
+            char once[DD_MAXDIR];
+            char twice[DD_MAXDIR];
+            normalise_twice(path, once, twice);
+            EXPECT_STREQ(twice, once) << "from \"" << path << "\"";
+            EXPECT_LT(int(sys::strlen(once)), DD_MAXDIR);
+        }
     }
 }
 
