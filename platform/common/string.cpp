@@ -140,6 +140,9 @@ int memcmp(const void* a, const void* b, size_t n)
     return 0;
 }
 
+// The value is gathered as its magnitude, unsigned, and clamped to the long
+// range: no signed arithmetic can overflow, not even for the most negative
+// value.
 long strtol(const char* s, char** end, int base)
 {
     const char* p = s;
@@ -154,7 +157,11 @@ long strtol(const char* s, char** end, int base)
     } else if (base == 0) {
         base = *p == '0' ? 8 : 10;
     }
+    constexpr unsigned long long_max = __LONG_MAX__;
+    const unsigned long limit = neg ? long_max + 1 : long_max;
+    const unsigned long b = static_cast<unsigned long>(base);
     unsigned long v = 0;
+    bool over = false;
     const char* digits = p;
     for (;; ++p) {
         int d;
@@ -166,16 +173,29 @@ long strtol(const char* s, char** end, int base)
             break;
         if (d >= base)
             break;
-        v = v * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
+        unsigned long ud = static_cast<unsigned long>(d);
+        if (over || v > (limit - ud) / b)
+            over = true;
+        else
+            v = v * b + ud;
     }
     if (end)
         *end = const_cast<char*>(p == digits ? s : p);
-    return neg ? -static_cast<long>(v) : static_cast<long>(v);
+    if (over)
+        v = limit;
+    if (!neg)
+        return static_cast<long>(v);
+    // -(v - 1) - 1 stays inside the range where -v itself would not.
+    return v == 0 ? 0 : -static_cast<long>(v - 1) - 1;
 }
 
+// Clamped to the int range, so that an int narrower than long gets the
+// nearest value rather than the low bits.
 int atoi(const char* s)
 {
-    return static_cast<int>(strtol(s, nullptr, 10));
+    constexpr long int_max = __INT_MAX__;
+    long v = strtol(s, nullptr, 10);
+    return static_cast<int>(v > int_max ? int_max : v < -int_max - 1 ? -int_max - 1 : v);
 }
 
 }  // namespace sys

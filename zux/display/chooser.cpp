@@ -423,7 +423,7 @@ int16_t zux_get_int()
     size_t len = sys::strlen(buffer);
     if (len > 0)
         buffer[len - 1] = 0;
-    // strtol wraps modulo a power of two at least 2^32, so the cast gives the
-    // value truncated to 16 bits.
+    // The cast keeps the low 16 bits; a number beyond the long range comes
+    // clamped, and its low bits make -1 or 0, a choice of nothing.
     return static_cast<int16_t>(static_cast<uint16_t>(sys::strtol(buffer, nullptr, 10)));
 }

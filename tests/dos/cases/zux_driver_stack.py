@@ -1,7 +1,8 @@
 """ZUX.EXE stack commands on the real target: a change records the new
 directory in the stack file, "-" and "+" move along it and win over a
 directory argument, -d moves the stack file to another drive, an abandoned
-"=" changes nothing, and counts too large for 16 bits are refused."""
+"=" changes nothing (also when the number typed is too large for a long),
+and counts too large for 16 bits are refused."""
 from dosrun import Case
 
 START = "C:\\WORK"
@@ -41,6 +42,9 @@ def cases(build):
              {"D:/STACK.ZUX": b"1 1\r\nd:/PROJ\r\nc:/WORK/SUB\r\n"}),
         case("an abandoned = changes nothing", "-o = src",
              check(START, files={"C:/STACK.ZUX": TWO}), {**TREE, "C:/STACK.ZUX": TWO}, b"\r\n"),
+        case("a number past the long range picks nothing in =", "-o = src",
+             check(START, files={"C:/STACK.ZUX": TWO}), {**TREE, "C:/STACK.ZUX": TWO},
+             b"4294967297\r\n"),
         case("an entry picked in = wins over the argument", "-o = sub",
              check("C:\\WORK\\SRC", b"-> c:/WORK/SRC\r\n",
                    files={"C:/STACK.ZUX": b"1 0\r\nc:/WORK/SRC\r\nc:/WORK/SUB\r\n"}),

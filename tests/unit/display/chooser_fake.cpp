@@ -484,7 +484,8 @@ TEST(ZuxGetInt, ReadsOneLineAsASixteenBitNumber)
         {"", 0},
         {"12", 1},   // the last character read is taken for the line end
         {"70000\n", 4464},
-        {"123456789012345678901234567890123\n", 2770},   // 30 digits count
+        {"123456789012345678901234567890123\n", -1},   // 30 digits: clamped, no choice
+        {"-123456789012345678901234567890\n", 0},
     };
     for (const Case& c : cases) {
         fake::reset();
