@@ -9,6 +9,7 @@ namespace {
 
 // Message records: the exit code, then the text for the print-string service.
 constexpr char invalid_parameters[] = "\1Invalid Parameters\r\n$";
+constexpr char wildcard_kernel[] = "\1Wildcards not allowed in kernel name\r\n$";
 constexpr char invalid_drive[] = "\2Invalid Drive\r\n$";
 constexpr char illegal_kernel_name[] = "\3Illegal Kernel Name\r\n$";
 constexpr char cant_read[] = "\4Can't read boot sector\r\n$";
@@ -51,6 +52,13 @@ bool blank(const char* name)
             return false;
     }
     return true;
+}
+
+// DOS's parse leaves '?' for each '?' and fills with '?' from a '*'. The boot
+// program compares names byte for byte: it would never find such a kernel.
+bool wild(const char* name)
+{
+    return sys::memchr(name, '?', image::name_size) || sys::memchr(name, '*', image::name_size);
 }
 
 uint32_t le16(const uint8_t* p)
@@ -98,6 +106,8 @@ int gorvex_install()
     const char* kernel = blank(arg1->name) ? arg2->name : arg1->name;
     if (blank(kernel))
         error_exit(invalid_parameters, true);
+    if (wild(kernel))
+        error_exit(wildcard_kernel, true);
 
     if (sys::memcmp(kernel, gorvex_sector + image::loader_slot, image::name_size) == 0)
         error_exit(illegal_kernel_name);

@@ -23,11 +23,15 @@ MESSAGES = {
 }
 
 
-def output_of(code):
-    """What gorvex prints before ending with CODE (nothing for 0)."""
+WILDCARD = b"Wildcards not allowed in kernel name\r\n"
+
+
+def output_of(code, message=None):
+    """What gorvex prints before ending with CODE (nothing for 0): MESSAGE in
+    place of the code's usual one, if given."""
     if code == 0:
         return b""
-    return BANNER + MESSAGES[code] + (USAGE if code in (1, 2) else b"")
+    return BANNER + (message or MESSAGES[code]) + (USAGE if code in (1, 2) else b"")
 
 
 def run_host(gorvex, args, drives, preexec=None):

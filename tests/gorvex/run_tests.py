@@ -29,7 +29,7 @@ import dosrun  # noqa: E402
 import dosx  # noqa: E402
 sys.path.insert(0, os.path.join(TOP, "tests"))
 from verdict import arguments, failure, summary, verdict  # noqa: E402
-from gorvexlib import boot_ready, check_boots, host_install, output_of, run_host  # noqa: E402
+from gorvexlib import WILDCARD, boot_ready, check_boots, host_install, output_of, run_host  # noqa: E402
 
 
 def le16(v):
@@ -100,6 +100,7 @@ class HostCase:
     readonly: bool = False             # the image file without write permission
     no_file_writes: bool = False       # RLIMIT_FSIZE 0: every file write fails
     missing: bool = False              # the mapping names a file that is not there
+    message: bytes = None              # in place of the code's usual message
 
 
 KERNEL = b"KERNEL  SYS"
@@ -111,6 +112,9 @@ HOST_CASES = [
     HostCase("a drive that does not exist", ["Q:", "KERNEL.SYS"], 2),
     HostCase("xboot.sys is the loader's name", ["A:", "xboot.sys"], 3),
     HostCase("a:XBOOT.SYS in one argument", ["a:XBOOT.SYS"], 3),
+    HostCase("a wildcard kernel name", ["A:", "*.*"], 1, message=WILDCARD),
+    HostCase("a ? in the kernel name", ["A:", "KERN?L.SYS"], 1, message=WILDCARD),
+    HostCase("a * in the extension of one argument", ["A:KERNEL.S*"], 1, message=WILDCARD),
     HostCase("no image behind the drive", ["A:", "KERNEL.SYS"], 4, missing=True),
     HostCase("an image shorter than a sector", ["A:", "KERNEL.SYS"], 4, image=b"\xEB\x3C" * 50),
     HostCase("1024-byte sectors are refused", ["A:", "KERNEL.SYS"], 4,
@@ -163,8 +167,9 @@ def check_host_case(case, gorvex, template, images, tmp):
             os.chmod(path, 0o444)
     r = run_host(gorvex, case.args, {case.drive: path},
                  no_file_writes if case.no_file_writes else None)
+    want = output_of(case.code, case.message)
     assert r.returncode == case.code, f"exit {r.returncode}, expected {case.code}\n{r.stdout!r}"
-    assert r.stdout == output_of(case.code), f"stdout {r.stdout!r}\nexpected {output_of(case.code)!r}"
+    assert r.stdout == want, f"stdout {r.stdout!r}\nexpected {want!r}"
     assert r.stderr == b"", f"stderr {r.stderr!r}"
     if case.missing:
         assert not os.path.exists(path), "gorvex created the missing image"
@@ -203,6 +208,8 @@ DOSBOX_CASES = [
     ("a drive alone", "C:", 1),
     ("a drive that does not exist", "Q: KERNEL.SYS", 2),
     ("xboot.sys is the loader's name", "C: xboot.sys", 3),
+    ("a wildcard kernel name", "C: *.*", 1, WILDCARD),
+    ("a ? in the kernel name", "C: KERN?L.SYS", 1, WILDCARD),
     # INT 25h here reports success and transfers nothing: no 512-byte sector
     ("a read that transfers nothing is a failed read", "C: KERNEL.SYS", 4),
 ]
@@ -211,14 +218,14 @@ DOSBOX_CASES = [
 def dosbox_cases(build, selected):
     """(name, check) for each selected case; they run together in one DOSBox start."""
     chosen = [c for c in DOSBOX_CASES if selected(f"DOSBox: {c[0]}")]
-    cases = [dosrun.Case(f"DOSBox: {name}", "GORVEX.COM", args=args) for name, args, _ in chosen]
+    cases = [dosrun.Case(f"DOSBox: {c[0]}", "GORVEX.COM", args=c[1]) for c in chosen]
     results = dosrun.run(cases, build=build) if cases else []
     out = []
-    for (name, args, code), r in zip(chosen, results):
-        def check(r=r, code=code):
+    for (name, args, code, *message), r in zip(chosen, results):
+        def check(r=r, code=code, want=output_of(code, *message)):
             assert r.error is None, r.error
             assert r.status == code, f"exit {r.status}, expected {code}\n{r.stdout!r}"
-            assert r.stdout == output_of(code), f"stdout {r.stdout!r}\nexpected {output_of(code)!r}"
+            assert r.stdout == want, f"stdout {r.stdout!r}\nexpected {want!r}"
         out.append((r.case.name, check))
     return out
 
@@ -274,13 +281,15 @@ def run_dosx(run, build, tmp, attempts=3):
 def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
     """GORVEX.COM installs at DOS 3.30 (old form) and 5.0 (packet form) on a
     floppy with and one without the extended signature; a read-only image is
-    refused and stays as it was; a missing drive, a drive alone and the
-    loader's name are refused."""
+    refused and stays as it was, and so is a writable one named with a
+    wildcard kernel name; a missing drive, a drive alone and the loader's name
+    are refused."""
     runs = [DosxRun(v, [("a", "EXT.IMG", images["ext"], ""), ("b", "PLAIN.IMG", images["plain"], ""),
-                        ("d", "RO.IMG", images["ext"], "-ro")],
+                        ("d", "RO.IMG", images["ext"], "-ro"), ("e", "WILD.IMG", images["ext"], "")],
                     [("A", "GORVEX.COM A: KERNEL.SYS"), ("B", "GORVEX.COM B:KERNEL.SYS"),
                      ("D", "GORVEX.COM D: KERNEL.SYS"), ("Q", "GORVEX.COM Q: KERNEL.SYS"),
-                     ("N", "GORVEX.COM A:"), ("X", "GORVEX.COM A: xboot.sys")])
+                     ("N", "GORVEX.COM A:"), ("X", "GORVEX.COM A: xboot.sys"),
+                     ("W", "GORVEX.COM E: *.*")])
             for v in ("3.30", "5.0")]
     if not selected("DOSBox-X"):
         return []
@@ -310,6 +319,14 @@ def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
             assert (code, text) == (5, output_of(5)), f"exit {code}, output {text!r}"
             assert run.files["RO.IMG"] == images["ext"], "the read-only image changed"
         out.append((f"DOSBox-X {run.version}: a read-only image is refused and unchanged", readonly))
+
+        def wildcard(run=run, fut=fut):
+            fut.result()
+            code, text = run.outputs["W"]
+            assert (code, text) == (1, output_of(1, WILDCARD)), f"exit {code}, output {text!r}"
+            assert run.files["WILD.IMG"] == images["ext"], "the image named with *.* changed"
+        out.append((f"DOSBox-X {run.version}: a wildcard kernel name is refused, the image unchanged",
+                    wildcard))
 
         # DOSBox 0.74 leaves no drive in the FCB for a missing letter; DOSBox-X
         # keeps it, so only the indicator in AL stops the read here.
