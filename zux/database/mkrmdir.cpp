@@ -166,6 +166,26 @@ void remove_contents()
     }
 }
 
+// The directory to come back to, before anything is touched: without it a
+// change into the directory would leave every later relative path, and the
+// removal itself, acting from inside.
+bool save_start(char* saved, const char* what, const char* path)
+{
+    if (sys::getcwd(saved, DD_MAXDIR))
+        return true;
+    sys::fprintf(sys::err, "Zux: cannot %s %s: the current directory cannot be read to come back to.\n",
+                 what, path);
+    return false;
+}
+
+bool come_back(const char* saved)
+{
+    if (sys::chdir(saved) == 0)
+        return true;
+    sys::fprintf(sys::err, "Zux: cannot change back to %s\n", saved);
+    return false;
+}
+
 // y or Y: 1. n, N, or the input ending before a whole answer line: 0.
 int confirmed(const char* path)
 {
@@ -204,15 +224,17 @@ void makeDir(char* path, const char* treefile, int* use_HOME)
 {
     zux_fixpath(path, DD_MAXDIR);
     changeDisk(path, use_HOME);
+    char saved[DD_MAXDIR];
+    if (!save_start(saved, "make", path))
+        return;
     if (sys::mkdir(path) != 0) {
         sys::fprintf(sys::err, "Zux: Cannot create directory %s\n", path);
         return;
     }
-    char saved[DD_MAXDIR];
-    sys::getcwd(saved, DD_MAXDIR);
-    if (sys::chdir(path) == 0)
+    if (sys::chdir(path) == 0) {
         addCurPathToFile(treefile, use_HOME, 0);
-    sys::chdir(saved);
+        come_back(saved);
+    }
 }
 
 void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
@@ -224,14 +246,16 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
         return;
     }
     char saved[DD_MAXDIR];
-    sys::getcwd(saved, DD_MAXDIR);
+    if (!save_start(saved, "remove", path))
+        return;
     if (sys::chdir(path) == 0) {
         // Only a path that the platform can report replaces the one given.
         char here[DD_MAXDIR];
         getCurPath(here, DD_MAXDIR, use_HOME);
+        if (!come_back(saved))
+            return;
         if (here[0])
             sys::strcpy(path, here);
-        sys::chdir(saved);
     }
     if (!recursive) {
         if (sys::rmdir(path) != 0) {

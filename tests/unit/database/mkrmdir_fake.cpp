@@ -287,6 +287,45 @@ TEST_F(MkRm, UnreportablePathKeepsTheTypedName)
     }
 }
 
+// From a current directory whose full path the platform cannot report there
+// is no coming back: a change into the directory would leave the removal, and
+// every later relative path, acting from inside it. Each command refuses
+// before it touches anything.
+TEST_F(MkRm, UnreportableStartIsRefused)
+{
+    const std::string refused = ": the current directory cannot be read to come back to.\r\n";
+    struct Case {
+        char command;   // 'm': make a, then b; 'r': remove sub
+        int recursive;
+        std::string err;
+    } const cases[] = {
+        {'m', 0, "Zux: cannot make a" + refused + "Zux: cannot make b" + refused},
+        {'r', 0, "Zux: cannot remove sub" + refused},
+        {'r', 1, "Zux: cannot remove sub" + refused},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string deep = "C:";
+        while (deep.size() < DD_MAXDIR)
+            deep += "\\NNNNNNNN.EEE";
+        ASSERT_TRUE(fake::make_dirs((deep + "\\SUB\\SUB").c_str()));
+        ASSERT_EQ(0, sys::chdir(deep.c_str()));
+        std::string tree = fake::tree("C:\\");
+        std::string before = untouched();
+        if (c.command == 'm') {
+            make("a", &off);
+            make("b", &off);
+        } else {
+            remove("sub", c.recursive, "y\n");
+        }
+        EXPECT_EQ(c.err, fake::err()) << c.command << c.recursive;
+        EXPECT_EQ("", fake::out()) << c.command << c.recursive;
+        EXPECT_EQ(tree, fake::tree("C:\\")) << c.command << c.recursive;
+        EXPECT_EQ(before, untouched()) << c.command << c.recursive;
+        EXPECT_EQ(deep, fake::cwd()) << c.command << c.recursive;
+    }
+}
+
 TEST_F(MkRm, RmTreeOfAMissingDirectoryDoesNothing)
 {
     std::string before = fake::tree("C:\\");
