@@ -58,6 +58,19 @@ bool stored_cwd(char* buf, int* use_HOME)
     return buf[0] && !sys::strchr(buf, '\\');
 }
 
+// Whether the line reader gives `line` back as it was written: shorter than
+// the lines it calls too long, and free of the bytes that end or cut a line
+// (LF, CR, and Ctrl-Z, which ends a DOS text file).
+bool readable_line(const char* line)
+{
+    size_t n = 0;
+    for (; line[n]; ++n) {
+        if (line[n] == '\n' || line[n] == '\r' || line[n] == 0x1A)
+            return false;
+    }
+    return n < DD_MAXDIR - 1;
+}
+
 // Says why directory `dir` of the current directory is left out of the tree
 // file with its subtree. scan_path is free: the current directory's line is
 // written.
@@ -108,7 +121,13 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
         return;
     }
     int len = static_cast<int>(sys::strlen(scan_path));
-    sys::fprintf(outfile, "%s\n", scan_path + (*offset < len ? *offset : len));
+    const char* line = scan_path + (*offset < len ? *offset : len);
+    if (!readable_line(line)) {
+        sys::chdir("..");
+        left_out("No tree file line can hold the path of", dir, use_HOME);
+        return;
+    }
+    sys::fprintf(outfile, "%s\n", line);
     TDirList queue{};
     int r = dd_findfirst(default_mask, &scan_fb, dd_all_entries);
     for (; r == 0; r = dd_findnext(&scan_fb)) {

@@ -385,7 +385,7 @@ TEST_F(Scanner, NoMemory)
 }
 
 // Directories whose full path would not fit a path buffer get no line: no
-// cut or empty path is ever written for them.
+// cut or empty path is ever written for them. The first is named.
 TEST_F(Scanner, PathsTooLongForABufferAreLeftOut)
 {
     std::string deep = "C:";
@@ -401,6 +401,30 @@ TEST_F(Scanner, PathsTooLongForABufferAreLeftOut)
             expected += p + "\r\n";
     }
     EXPECT_EQ(expected, fake::file("C:\\TREEDATA.ZUX"));
+    EXPECT_EQ("Zux: Cannot read the path of " + p + ": left out with its subdirectories.\r\n", fake::err());
+    EXPECT_EQ("C:\\", fake::cwd());
+}
+
+// A path of 127 characters, or one holding a byte that ends or cuts a line,
+// would read back as another line or as "line too long": such a directory is
+// left out with its subtree and named, and the scan goes on.
+TEST_F(Scanner, OnlyLinesThatReadBackAreWritten)
+{
+    const std::string fits = "c:/" + std::string(DD_MAXDIR - 2 - 3, 'F');   // 126 characters
+    const std::string over = "c:/" + std::string(DD_MAXDIR - 1 - 3, 'O');   // 127
+    const std::string odd[] = {"c:/A\rB", "c:/A\nB", "c:/A\x1A" "B"};
+    for (const std::string& d : {fits, over, odd[0], odd[1], odd[2], std::string("c:/OK/IN")})
+        ASSERT_TRUE(fake::make_dirs(("C:\\" + d.substr(3)).c_str())) << d;
+    ASSERT_TRUE(fake::make_dirs(("C:\\" + odd[0].substr(3) + "\\BELOW").c_str()));
+    scan("c:/", "c:/treedata.zux", 0, 0, &on);
+    EXPECT_EQ(lines({"c:/", fits.c_str(), "c:/OK", "c:/OK/IN"}), fake::file("C:\\TREEDATA.ZUX"));
+    std::string named;
+    for (std::string d : {over, odd[0], odd[1], odd[2]}) {
+        if (d == odd[1])
+            d.insert(4, "\r");   // the text mode's line end
+        named += "Zux: No tree file line can hold the path of " + d + ": left out with its subdirectories.\r\n";
+    }
+    EXPECT_EQ(named, fake::err());
     EXPECT_EQ("C:\\", fake::cwd());
 }
 
