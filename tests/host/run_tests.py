@@ -7,7 +7,9 @@ where none was, the fallback tree file, the clean-up's work file beside a
 user's file of that name; scans at the scale of a real disk (a directory of
 2,400 subdirectories, a tree of 8,000 directories), what a scan says of the
 directories it leaves out and its refusal where it could not come back, and
-5,000 matches listed with -o. One line per case, then "N passed, N failed";
+5,000 matches listed with -o; make and remove refusing where they could not
+come back; names no tree file line can hold; a number too large for a long
+at the chooser's prompt. One line per case, then "N passed, N failed";
 the exit status is 1 when anything failed."""
 import os
 import random
@@ -173,8 +175,22 @@ def check_user_file_kept(r):
     assert r.file("home/treedata.zux") == lines("@/w"), r.file("home/treedata.zux")
 
 
+STACK = b"1 1\n@/w/one\n@/w/two\n"
+
+
+def check_chose_nothing(r):
+    """A number past the long range at the prompt chooses nothing; it used
+    to wrap round to 1 and change directory."""
+    assert r.status == 0, r.status
+    assert b"->" not in r.stdout, r.stdout
+    assert r.file("home/stack.zux") == STACK, r.file("home/stack.zux")
+
+
 def other_cases():
     return [
+        Case("= with a number past the long range chooses nothing", ["-o", "="],
+             files={"home/stack.zux": STACK}, dirs=["w/one", "w/two"],
+             stdin=b"18446744073709551617\n", check=check_chose_nothing),
         Case("-r of a directory named with pattern characters cleans only its lines", ["-r", "[ab]"],
              files={"home/treedata.zux": lines("@/w", "@/w/a", "@/w/[ab]", "@/w/[ab]/in", "@/w/b",
                                                "@/w/b/x")},
@@ -233,21 +249,61 @@ def big_tree(count=8000, top_level=1964):
     return ["w/T"] + [p for p, _ in made]
 
 
-# A chain below w/L longer than a path buffer holds, whatever the folder.
-CHAIN = ["w/L" + "/level" * n for n in range(40)]
+# Two chains below w/L longer than a path buffer holds, whatever the folder:
+# their lengths differ in parity, so that one of them has a directory whose
+# path is exactly a path buffer's 127 characters.
+CHAINS = [["w/L"] + [f"w/L{top}" + "/x" * n for n in range(80)] for top in ("/x", "/yy")]
+LINE_MAX = PATH_MAX - 1  # the longest line the line reader takes back
 
 
 def check_too_long(r):
-    """Every directory of the chain that fits gets its line; the first one
-    that does not is named."""
-    fits = ["@/" + d for d in CHAIN if len(r.root) + 1 + len(d) <= PATH_MAX]
-    assert tree_lines(r) == fits, tree_lines(r)
-    first_out = "@/" + CHAIN[len(fits)]
-    assert r.stderr.decode() == f"Zux: Cannot read the path of {first_out}: left out with its subdirectories.\n", \
-        r.stderr
+    """Every directory of the chains whose line reads back gets it; the first
+    one of each chain that does not is named, and so is why: a path of 127
+    characters is one the reader would call too long, a longer one cannot be
+    read."""
+    fits, named = set(), set()
+    for chain in CHAINS:
+        ok = [d for d in chain if len(r.root) + 1 + len(d) <= LINE_MAX]
+        fits.update("@/" + d for d in ok)
+        first_out = chain[len(ok)]
+        why = ("No tree file line can hold the path of" if len(r.root) + 1 + len(first_out) == PATH_MAX
+               else "Cannot read the path of")
+        named.add(f"Zux: {why} @/{first_out}: left out with its subdirectories.")
+    assert sorted(tree_lines(r)) == sorted(fits), tree_lines(r)
+    assert set(r.stderr.decode().splitlines()) == named and r.stderr.count(b"\n") == 2, r.stderr
+    assert any("No tree file line" in m for m in named), named
+
+
+ODD = ["cr\rhere", "lf\nhere", "eof\x1ahere"]
+
+
+def check_odd_names(r):
+    """A name holding a byte that ends or cuts a line (CR, LF, Ctrl-Z, the
+    end of a DOS text file) would read back as another line: it is named
+    and left out with its subtree; the rest is scanned."""
+    assert r.status == 0, r.status
+    assert r.file("home/treedata.zux") == lines("@/w/N", "@/w/N/keep", "@/w/N/keep/inner"), \
+        r.file("home/treedata.zux")
+    named = [f"Zux: No tree file line can hold the path of @/w/N/{n}: left out with its "
+             f"subdirectories.\n".encode() for n in ODD]
+    assert all(m in r.stderr for m in named) and len(r.stderr) == sum(map(len, named)), r.stderr
 
 
 DEEP = "w/" + "/".join(c * 60 for c in "DEF")
+NO_WAY_BACK = b": the current directory cannot be read to come back to.\n"
+
+
+def refused(*commands):
+    """From DEEP, too long to report, make and remove refuse and touch
+    nothing; they used to make a/b for -m a -m b and remove sub/sub for
+    -r sub."""
+    def check(r):
+        assert r.status == 0, r.status
+        assert r.stderr == b"".join(b"Zux: cannot " + c + NO_WAY_BACK for c in commands), r.stderr
+        here = [n for n in r.names() if n.startswith(DEEP + "/")]
+        assert here == [DEEP + "/sub", DEEP + "/sub/sub"], here
+        assert r.file("home/treedata.zux") == lines("@/old")
+    return check
 
 
 def check_no_way_back(r):
@@ -279,11 +335,22 @@ def scale_cases():
              ["-S", "@/w/T"], dirs=wide, check=scanned(wide)),
         Case("scan: a tree of 8,000 directories, every directory in the tree file", ["-S", "@/w/T"],
              dirs=tree, check=scanned(tree)),
-        Case("scan: a path too long for a path buffer is named and left out", ["-S", "@/w/L"],
-             dirs=CHAIN[-1:], check=check_too_long),
+        Case("scan: a path too long for a line or a path buffer is named and left out",
+             ["-S", "@/w/L"], dirs=[c[-1] for c in CHAINS], check=check_too_long),
+        Case("scan: a name holding CR, LF or Ctrl-Z is named and left out", ["-S", "@/w/N"],
+             dirs=["w/N/keep/inner"] + [f"w/N/{n}/below" for n in ODD], check=check_odd_names),
         Case("scan: refuses where it could not come back", ["-S", "@/w/S"],
              files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP, "w/S/X"], cwd=DEEP,
              check=check_no_way_back),
+        Case("-m a -m b from a start too long to report is refused", ["-m", "a", "-m", "b"],
+             files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP + "/sub/sub"], cwd=DEEP,
+             check=refused(b"make a", b"make b")),
+        Case("-r sub from a start too long to report is refused", ["-r", "sub"],
+             files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP + "/sub/sub"], cwd=DEEP,
+             check=refused(b"remove sub")),
+        Case("-rmtree sub from a start too long to report is refused", ["-rmtree", "sub"],
+             files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP + "/sub/sub"], cwd=DEEP,
+             stdin=b"y\n", check=refused(b"remove sub")),
         Case("zux -o lists 5,000 matches", ["-o", "a"],
              files={"home/treedata.zux": lines(*[many(i) for i in range(5000)])}, stdin=b"4321\n",
              check=check_many),
