@@ -7,15 +7,19 @@
 #   make install the host zux, its shell functions and manual page, into
 #                $(DESTDIR)$(PREFIX) (PREFIX /usr/local); make uninstall
 #   make chooser-picture   docs/chooser.png anew, from the FreeDOS screen
+#   make fuzz    the fuzz targets, each for FUZZ_SECONDS (not part of make test)
 
 BUILD := build
 HOST := $(BUILD)/host
+HOST_SAN := $(BUILD)/host-san
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 3
 
-.PHONY: all setup host dos boot test test-host test-dos test-boot test-freedos chooser-picture demo dist \
-        package run bench clean install uninstall
+.PHONY: all setup host host-san dos boot test test-host test-dos test-boot test-freedos \
+        chooser-picture demo dist package run bench fuzz clean install uninstall
 
 all: host dos boot
 
@@ -23,12 +27,21 @@ all: host dos boot
 PACKAGES := g++ cmake make python3 libgtest-dev libbenchmark-dev nasm dosbox \
             qemu-system-x86 mtools dosfstools nodejs npm tmux zsh fish man-db zip
 
+# The fuzz targets also need clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
 setup:
 	@sh tests/setup.sh $(PACKAGES)
 
 host:
 	@$(CONFIGURE_HOST)
 	@cmake --build $(HOST) -j $(JOBS)
+
+# The host programs and unit tests again, under the address and
+# undefined-behaviour sanitizers.
+host-san:
+	@cmake -S . -B $(HOST_SAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON >/dev/null
+	@cmake --build $(HOST_SAN) -j $(JOBS)
 
 boot: $(BUILD)/boot/sector.bin
 
@@ -44,7 +57,7 @@ $(BUILD)/boot/sector.bin: $(wildcard gorvex/boot/*.asm gorvex/boot/*.inc)
 -include tests/bench/dos.mk
 
 test: setup
-	@$(MAKE) --no-print-directory package
+	@$(MAKE) --no-print-directory package host-san
 	@python3 tests/run_all.py --build $(BUILD)
 
 test-host: host
@@ -100,6 +113,13 @@ install:
 uninstall:
 	rm -f $(INSTALLED)
 	-rmdir $(DESTDIR)$(PREFIX)/share/zux 2>/dev/null
+
+fuzz:
+	@sh tests/setup.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	@cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_ASM_COMPILER=clang -DFUZZ=ON >/dev/null
+	@cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_targets
+	@python3 tests/fuzz/run.py --build $(BUILD) --seconds $(FUZZ_SECONDS) --jobs $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Runs every test suite: the host unit tests (ctest), then each
-tests/*/run_tests.py (DOSBox, qemu, DOSBox-X, host program cases), and
-closes with the sum of their results."""
+"""Runs every test suite: the host unit tests (ctest), the same under the
+sanitizers, then each tests/*/run_tests.py (DOSBox, qemu, DOSBox-X, host
+program cases), and closes with the sum of their results."""
 import argparse
 import glob
 import os
@@ -42,8 +42,9 @@ def main():
     ap.add_argument("--build", default="build")
     args = ap.parse_args()
     jobs = str(os.cpu_count() or 2)
-    results = [run("host unit tests", ["ctest", "--test-dir", os.path.join(args.build, "host"),
-                                       "-j", jobs, "--output-on-failure"])]
+    results = [run(name, ["ctest", "--test-dir", os.path.join(args.build, tree), "-j", jobs,
+                          "--output-on-failure"])
+               for name, tree in (("host unit tests", "host"), ("host units sanitized", "host-san"))]
     for script in sorted(glob.glob(os.path.join(TOP, "tests", "*", "run_tests.py"))):
         suite = os.path.basename(os.path.dirname(script))
         results.append(run(suite, [sys.executable, script, "--build", args.build]))
