@@ -57,6 +57,13 @@ void fail_after(Fault what, long n);
 // disk. -1: no limit.
 void disk_room(long bytes);
 
+// -------------------------------------------------------------- process
+// From now on the program's end (sys::exit) flushes the streams and calls
+// `fn` with the status instead of ending the process: a fuzz target jumps
+// out of the run that way. `fn` must not return. Null: the process ends
+// again. Kept by reset().
+void set_exit(void (*fn)(int status));
+
 // ---------------------------------------------------------- environment
 void set_env(const char* name, const char* value);   // null value unsets
 

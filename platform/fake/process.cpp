@@ -17,6 +17,7 @@ namespace {
 std::map<std::string, std::string> environment;
 long allocs_until_failure = -1;
 std::string handed_over_dir;
+void (*exit_fn)(int) = nullptr;
 
 }  // namespace
 
@@ -83,6 +84,11 @@ std::string handed_over()
     return handed_over_dir;
 }
 
+void set_exit(void (*fn)(int status))
+{
+    exit_fn = fn;
+}
+
 void fail_alloc_after(long n)
 {
     allocs_until_failure = n;
@@ -109,6 +115,8 @@ namespace sys {
 void exit(int status)
 {
     flush_all();
+    if (fake::exit_fn)
+        fake::exit_fn(status);
     ::fwrite(fake::stderr_text.data(), 1, fake::stderr_text.size(), stderr);
     ::fflush(stderr);
     ::_exit(status);
