@@ -266,12 +266,12 @@ def check_too_long(r):
         ok = [d for d in chain if len(r.root) + 1 + len(d) <= LINE_MAX]
         fits.update("@/" + d for d in ok)
         first_out = chain[len(ok)]
-        why = ("No tree file line can hold the path of" if len(r.root) + 1 + len(first_out) == PATH_MAX
+        why = ("Cannot store the path of" if len(r.root) + 1 + len(first_out) == PATH_MAX
                else "Cannot read the path of")
         named.add(f"Zux: {why} @/{first_out}: left out with its subdirectories.")
     assert sorted(tree_lines(r)) == sorted(fits), tree_lines(r)
     assert set(r.stderr.decode().splitlines()) == named and r.stderr.count(b"\n") == 2, r.stderr
-    assert any("No tree file line" in m for m in named), named
+    assert any("Cannot store" in m for m in named), named
 
 
 ODD = ["cr\rhere", "lf\nhere", "eof\x1ahere"]
@@ -284,22 +284,22 @@ def check_odd_names(r):
     assert r.status == 0, r.status
     assert r.file("home/treedata.zux") == lines("@/w/N", "@/w/N/keep", "@/w/N/keep/inner"), \
         r.file("home/treedata.zux")
-    named = [f"Zux: No tree file line can hold the path of @/w/N/{n}: left out with its "
+    named = [f"Zux: Cannot store the path of @/w/N/{n}: left out with its "
              f"subdirectories.\n".encode() for n in ODD]
     assert all(m in r.stderr for m in named) and len(r.stderr) == sum(map(len, named)), r.stderr
 
 
 DEEP = "w/" + "/".join(c * 60 for c in "DEF")
-NO_WAY_BACK = b": the current directory cannot be read to come back to.\n"
+NO_WAY_BACK = b"Zux: error: cannot come back to the current directory; nothing done.\n"
 
 
-def refused(*commands):
+def refused(commands):
     """From DEEP, too long to report, make and remove refuse and touch
     nothing; they used to make a/b for -m a -m b and remove sub/sub for
     -r sub."""
     def check(r):
         assert r.status == 0, r.status
-        assert r.stderr == b"".join(b"Zux: cannot " + c + NO_WAY_BACK for c in commands), r.stderr
+        assert r.stderr == NO_WAY_BACK * commands, r.stderr
         here = [n for n in r.names() if n.startswith(DEEP + "/")]
         assert here == [DEEP + "/sub", DEEP + "/sub/sub"], here
         assert r.file("home/treedata.zux") == lines("@/old")
@@ -308,7 +308,7 @@ def refused(*commands):
 
 def check_no_way_back(r):
     assert r.status == 0, r.status
-    assert r.stderr == b"Zux: error: cannot come back to the current directory; nothing done.\n", r.stderr
+    assert r.stderr == NO_WAY_BACK, r.stderr
     assert r.stdout == b"", r.stdout
     assert r.file("home/treedata.zux") == lines("@/old")
 
@@ -344,13 +344,13 @@ def scale_cases():
              check=check_no_way_back),
         Case("-m a -m b from a start too long to report is refused", ["-m", "a", "-m", "b"],
              files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP + "/sub/sub"], cwd=DEEP,
-             check=refused(b"make a", b"make b")),
+             check=refused(2)),
         Case("-r sub from a start too long to report is refused", ["-r", "sub"],
              files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP + "/sub/sub"], cwd=DEEP,
-             check=refused(b"remove sub")),
+             check=refused(1)),
         Case("-rmtree sub from a start too long to report is refused", ["-rmtree", "sub"],
              files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP + "/sub/sub"], cwd=DEEP,
-             stdin=b"y\n", check=refused(b"remove sub")),
+             stdin=b"y\n", check=refused(1)),
         Case("zux -o lists 5,000 matches", ["-o", "a"],
              files={"home/treedata.zux": lines(*[many(i) for i in range(5000)])}, stdin=b"4321\n",
              check=check_many),

@@ -166,18 +166,6 @@ void remove_contents()
     }
 }
 
-// The directory to come back to, before anything is touched: without it a
-// change into the directory would leave every later relative path, and the
-// removal itself, acting from inside.
-bool save_start(char* saved, const char* what, const char* path)
-{
-    if (sys::getcwd(saved, DD_MAXDIR))
-        return true;
-    sys::fprintf(sys::err, "Zux: cannot %s %s: the current directory cannot be read to come back to.\n",
-                 what, path);
-    return false;
-}
-
 bool come_back(const char* saved)
 {
     if (sys::chdir(saved) == 0)
@@ -225,7 +213,7 @@ void makeDir(char* path, const char* treefile, int* use_HOME)
     zux_fixpath(path, DD_MAXDIR);
     changeDisk(path, use_HOME);
     char saved[DD_MAXDIR];
-    if (!save_start(saved, "make", path))
+    if (!save_start(saved))
         return;
     if (sys::mkdir(path) != 0) {
         sys::fprintf(sys::err, "Zux: Cannot create directory %s\n", path);
@@ -246,7 +234,7 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
         return;
     }
     char saved[DD_MAXDIR];
-    if (!save_start(saved, "remove", path))
+    if (!save_start(saved))
         return;
     if (sys::chdir(path) == 0) {
         // Only a path that the platform can report replaces the one given.

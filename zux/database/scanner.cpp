@@ -87,6 +87,14 @@ __attribute__((noinline)) void left_out(const char* why, const char* dir, int* u
 
 }  // namespace
 
+bool save_start(char* saved)
+{
+    if (sys::getcwd(saved, DD_MAXDIR) && sys::chdir(saved) == 0)
+        return true;
+    sys::fputs("Zux: error: cannot come back to the current directory; nothing done.\n", sys::err);
+    return false;
+}
+
 void changeDisk(char* path, int* use_HOME)
 {
     if (!path || sys::strlen(path) < 2)
@@ -124,7 +132,7 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
     const char* line = scan_path + (*offset < len ? *offset : len);
     if (!readable_line(line)) {
         sys::chdir("..");
-        left_out("No tree file line can hold the path of", dir, use_HOME);
+        left_out("Cannot store the path of", dir, use_HOME);
         return;
     }
     sys::fprintf(outfile, "%s\n", line);
@@ -148,10 +156,8 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
     zux_fixpath(path, DD_MAXDIR);
     zux_fixpath(treefile, DD_MAXDIR);
     char saved[DD_MAXDIR];
-    if (!sys::getcwd(saved, DD_MAXDIR) || sys::chdir(saved) != 0) {
-        sys::fputs("Zux: error: cannot come back to the current directory; nothing done.\n", sys::err);
+    if (!save_start(saved))
         return;
-    }
     if (!sys::diropens(path)) {
         sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
         return;

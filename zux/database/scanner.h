@@ -30,6 +30,10 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
 // directory it cannot list is named in a message, and left out with its
 // subtree.
 void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME);
+// The current directory into `saved` (a path buffer), checked by entering it
+// again, for a command that changes directory to come back to. False, with
+// the refusal said, when it cannot: the command then touches nothing.
+bool save_start(char* saved);
 // Makes the drive of a "d:" prefix current and, unless use_HOME is on,
 // drops the prefix.
 void changeDisk(char* path, int* use_HOME);

@@ -293,15 +293,15 @@ TEST_F(MkRm, UnreportablePathKeepsTheTypedName)
 // before it touches anything.
 TEST_F(MkRm, UnreportableStartIsRefused)
 {
-    const std::string refused = ": the current directory cannot be read to come back to.\r\n";
+    const std::string refused = "Zux: error: cannot come back to the current directory; nothing done.\r\n";
     struct Case {
         char command;   // 'm': make a, then b; 'r': remove sub
         int recursive;
         std::string err;
     } const cases[] = {
-        {'m', 0, "Zux: cannot make a" + refused + "Zux: cannot make b" + refused},
-        {'r', 0, "Zux: cannot remove sub" + refused},
-        {'r', 1, "Zux: cannot remove sub" + refused},
+        {'m', 0, refused + refused},
+        {'r', 0, refused},
+        {'r', 1, refused},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -422,7 +422,7 @@ TEST_F(Scanner, OnlyLinesThatReadBackAreWritten)
     for (std::string d : {over, odd[0], odd[1], odd[2]}) {
         if (d == odd[1])
             d.insert(4, "\r");   // the text mode's line end
-        named += "Zux: No tree file line can hold the path of " + d + ": left out with its subdirectories.\r\n";
+        named += "Zux: Cannot store the path of " + d + ": left out with its subdirectories.\r\n";
     }
     EXPECT_EQ(named, fake::err());
     EXPECT_EQ("C:\\", fake::cwd());
