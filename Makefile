@@ -16,7 +16,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 FUZZ_SECONDS ?= 600
-FUZZ_JOBS ?= 3
+FUZZ_JOBS ?= 2
 
 .PHONY: all setup host host-san dos boot test test-host test-dos test-boot test-freedos \
         chooser-picture demo dist package run bench fuzz clean install uninstall

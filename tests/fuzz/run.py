@@ -6,7 +6,7 @@ reports per target: runs, runs a second, coverage (edges and features), the
 corpus, the time and the findings (inputs that made it fail, kept as
 BUILD/fuzz/artifacts/NAME-*).
 
-    python3 tests/fuzz/run.py --build build [--seconds 600] [--jobs 3] [-k NAME]
+    python3 tests/fuzz/run.py --build build [--seconds 600] [--jobs 2] [-k NAME]
 
 Ends with "N passed, N failed": a target with a finding has failed."""
 
@@ -55,7 +55,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--seconds", type=int, default=600, help="time per target")
-    ap.add_argument("--jobs", type=int, default=3, help="targets at once")
+    ap.add_argument("--jobs", type=int, default=2, help="targets at once")
     ap.add_argument("-k", default="", help="only the targets whose name contains this text")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
