@@ -1,7 +1,8 @@
 // Whole runs of zux over any command line, on a small fake disk with its
-// data files, with any typed input: no fault, no leak, status 0. Input: a flag byte (bit 0: HOME set, 1: no tree
-// file, 2: drive D: current), the arguments each ended by a NUL, a 0xFF
-// byte, then what is typed (standard input, and the keys of the pager).
+// data files, with any typed input: no fault, no leak, status 0. Input: a
+// flag byte (bit 0: HOME set, 1: no tree file, 2: drive D: current), the
+// arguments each ended by a NUL, a 0xFF byte, then what is typed (standard
+// input, and the keys of the pager).
 #include <string.h>
 
 #include <vector>
