@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(TOP, "tests", "gorvex"))
 import fdrun  # noqa: E402  (puts tests/boot and tests/dos on the path)
 import bootrun as br  # noqa: E402
 from dosrun import Case  # noqa: E402
-from gorvexlib import boot_ready, check_boots, host_install, output_of  # noqa: E402
+from gorvexlib import WILDCARD, boot_ready, check_boots, host_install, output_of  # noqa: E402
 from verdict import arguments, failure, summary, verdict  # noqa: E402
 
 DOS_CASES = os.path.join(TOP, "tests", "dos", "cases")
@@ -293,10 +293,10 @@ def gorvex_machine(build, kernel, b, args="B: KERNEL.SYS", first=(), **kw):
                          files={"GORVEX.COM": gorvex}, kernel=kernel, b=b, **kw)
 
 
-def gorvex_ended(b, code):
+def gorvex_ended(b, code, message=None):
     assert b.error is None, b.error
     got = (int(b.a["RC.TXT"]), b.a["OUT.TXT"])
-    assert got == (code, output_of(code)), f"exit {got[0]}, output {got[1]!r}"
+    assert got == (code, output_of(code, message)), f"exit {got[0]}, output {got[1]!r}"
 
 
 def check_installed(b, image, build, tmp, version="7.10"):
@@ -314,8 +314,8 @@ def check_installed(b, image, build, tmp, version="7.10"):
     check_boots(path)
 
 
-def check_untouched(b, image, code):
-    gorvex_ended(b, code)
+def check_untouched(b, image, code, message=None):
+    gorvex_ended(b, code, message)
     assert b.b == image, "the diskette changed"
 
 
@@ -341,6 +341,9 @@ def gorvex_tests(build, kernel, image):
         ("gorvex: a drive that does not exist",
          gorvex_machine(build, kernel, image, args="Q: KERNEL.SYS"),
          lambda b, tmp: check_untouched(b, image, 2)),
+        ("gorvex: a wildcard kernel name is refused and the diskette unchanged",
+         gorvex_machine(build, kernel, image, args="B: *.*"),
+         lambda b, tmp: check_untouched(b, image, 1, WILDCARD)),
     ]
 
 
