@@ -73,10 +73,13 @@ constexpr int toupper(int c) { return islower(c) ? c - ('a' - 'A') : c; }
 // ------------------------------------------------------------ formatting
 
 // The printf family understands flags "-0 +", a width and a precision (digits
-// or *), the length modifiers h and l, and the conversions d i u x X o c s p g %.
+// or *), the length modifiers h and l, and the conversions d i u x X o c s p %.
 int vsnprintf(char* buf, size_t size, const char* fmt, va_list ap);
 int snprintf(char* buf, size_t size, const char* fmt, ...);
 int sprintf(char* buf, const char* fmt, ...);
+// `v` as "%g" writes it: six significant digits without trailing zeros, an
+// exponent below 1e-4 and from 1e6 on. Returns the length, as snprintf does.
+int format_double(char* buf, size_t size, double v);
 
 // ------------------------------------------------------------------ stdio
 

@@ -1,4 +1,4 @@
-// The printf engine: flags "-0 +", width, precision, h/l, d i u x X o c s p g %.
+// The printf engine: flags "-0 +", width, precision, h/l, d i u x X o c s p %.
 #include "platform/common/format.h"
 
 namespace sys {
@@ -76,97 +76,6 @@ void integer(Out& o, Spec sp, unsigned long mag, bool neg, unsigned base, bool u
         sp.zero = false;
     const char* prefix = neg ? "-" : sp.plus ? "+" : sp.space ? " " : prefix0;
     emit(o, sp, prefix, p, len, zeros);
-}
-
-// %g: `precision` significant digits, trailing zeros dropped.
-void general(Out& o, Spec sp, double v)
-{
-    char buf[48];
-    int n = 0;
-    bool neg = v < 0;
-    if (neg)
-        v = -v;
-    if (v != v) {
-        emit(o, sp, "", "nan", 3);
-        return;
-    }
-    if (v > 1e308) {
-        emit(o, sp, neg ? "-" : "", "inf", 3);
-        return;
-    }
-    int prec = sp.precision < 0 ? 6 : sp.precision == 0 ? 1 : sp.precision;
-    if (prec > 9)
-        prec = 9;
-    long mant = 0;
-    int exp10 = 0;
-    if (v != 0) {
-        // One multiplication or division by an exact power of ten, so that
-        // the rounding below sees the value as closely as a double holds it.
-        double p = 1;
-        while (v >= p * 10 && exp10 < 308) {
-            p *= 10;
-            ++exp10;
-        }
-        while (v < p && exp10 > -308) {
-            p /= 10;
-            --exp10;
-        }
-        int shift = prec - 1 - exp10;
-        double scale = 1;
-        for (int i = shift < 0 ? -shift : shift; i > 0; --i)
-            scale *= 10;
-        double m = shift < 0 ? v / scale : v * scale;
-        mant = static_cast<long>(m + 0.5);
-        long limit = 1;
-        for (int i = 0; i < prec; ++i)
-            limit *= 10;
-        if (mant >= limit) {
-            mant /= 10;
-            ++exp10;
-        }
-    }
-    char dig[12];
-    char* end = dig + sizeof dig;
-    char* d = digits(end, static_cast<unsigned long>(mant), 10, false);
-    while (end - d < prec)
-        *--d = '0';
-    int keep = prec;
-    while (keep > 1 && d[keep - 1] == '0')
-        --keep;
-    if (exp10 < -4 || exp10 >= prec) {
-        buf[n++] = d[0];
-        if (keep > 1) {
-            buf[n++] = '.';
-            for (int i = 1; i < keep; ++i)
-                buf[n++] = d[i];
-        }
-        buf[n++] = 'e';
-        buf[n++] = exp10 < 0 ? '-' : '+';
-        int e = exp10 < 0 ? -exp10 : exp10;
-        char eb[8];
-        char* ee = eb + sizeof eb;
-        char* ep = digits(ee, static_cast<unsigned long>(e), 10, false);
-        if (ee - ep < 2)
-            buf[n++] = '0';
-        while (ep < ee)
-            buf[n++] = *ep++;
-    } else if (exp10 < 0) {
-        buf[n++] = '0';
-        buf[n++] = '.';
-        for (int i = -1; i > exp10; --i)
-            buf[n++] = '0';
-        for (int i = 0; i < keep; ++i)
-            buf[n++] = d[i];
-    } else {
-        for (int i = 0; i <= exp10; ++i)
-            buf[n++] = d[i];
-        if (keep > exp10 + 1) {
-            buf[n++] = '.';
-            for (int i = exp10 + 1; i < keep; ++i)
-                buf[n++] = d[i];
-        }
-    }
-    emit(o, sp, neg ? "-" : sp.plus ? "+" : sp.space ? " " : "", buf, n);
 }
 
 }  // namespace
@@ -272,9 +181,6 @@ int format(Sink sink, void* ctx, const char* fmt, va_list ap)
             emit(o, sp, "", s, len);
             break;
         }
-        case 'g':
-            general(o, sp, va_arg(ap, double));
-            break;
         case '%':
             o.put("%", 1);
             break;

@@ -148,6 +148,6 @@ text intToString(int16_t i)
 text doubleToString(double d)
 {
     char scratch[100];
-    sys::snprintf(scratch, sizeof scratch, "%g", d);
+    sys::format_double(scratch, sizeof scratch, d);
     return textNew(scratch);
 }

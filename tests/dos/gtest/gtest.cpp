@@ -66,7 +66,7 @@ Message& Message::operator<<(unsigned long v)
 Message& Message::operator<<(double v)
 {
     char b[32];
-    sys::snprintf(b, sizeof b, "%g", v);
+    sys::format_double(b, sizeof b, v);
     return add(b);
 }
 
