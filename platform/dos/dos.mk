@@ -9,7 +9,7 @@ DOS := $(BUILD)/dos
 DOS_OBJ := $(DOS)/obj
 
 DOS_CXX := g++
-DOS_CXXFLAGS := -m16 -march=i386 -Os -std=c++17 -DSYS_DOS -ffreestanding -fno-exceptions -fno-rtti \
+DOS_CXXFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -std=c++17 -DSYS_DOS -ffreestanding -fno-exceptions -fno-rtti \
     -fno-pic -fno-asynchronous-unwind-tables -nostdlib -fno-threadsafe-statics \
     -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections -Wall -Wextra -I. -MMD -MP
 DOS_LDFLAGS := -m elf_i386 --gc-sections --orphan-handling=error -nostdlib
@@ -44,12 +44,13 @@ dos: $(DOS_PROGRAMS)
 	@for f in ZUX.EXE GORVEX.COM; do \
 	    if [ -f $(DOS)/$$f ]; then echo "$$f: $$(stat -c %s $(DOS)/$$f) bytes"; fi; done
 
-$(DOS_OBJ)/%.o: %.cpp
+# The objects depend on this file, which holds their flags.
+$(DOS_OBJ)/%.o: %.cpp platform/dos/dos.mk
 	@mkdir -p $(@D)
 	@echo "  CXX  $<"
 	@$(DOS_CXX) $(DOS_CXXFLAGS) -c -o $@ $<
 
-$(DOS_OBJ)/%.o: %.S
+$(DOS_OBJ)/%.o: %.S platform/dos/dos.mk
 	@mkdir -p $(@D)
 	@echo "  CXX  $<"
 	@$(DOS_CXX) $(DOS_CXXFLAGS) -I$(BUILD)/boot -c -o $@ $<
