@@ -9,10 +9,14 @@ DOS := $(BUILD)/dos
 DOS_OBJ := $(DOS)/obj
 
 DOS_CXX := g++
-DOS_CXXFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -std=c++17 -DSYS_DOS -ffreestanding -fno-exceptions -fno-rtti \
-    -fno-pic -fno-asynchronous-unwind-tables -nostdlib -fno-threadsafe-statics \
-    -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections -Wall -Wextra -I. -MMD -MP
-DOS_LDFLAGS := -m elf_i386 --gc-sections --orphan-handling=error -nostdlib
+# The code flags hold at compile and at link time: the objects carry the
+# compiler's intermediate form, and the link compiles them as one program
+# (link-time optimisation), so the compiler drives the linker.
+DOS_CODEFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -flto -ffreestanding -fno-exceptions \
+    -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib -fno-threadsafe-statics \
+    -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections
+DOS_CXXFLAGS := $(DOS_CODEFLAGS) -std=c++17 -DSYS_DOS -Wall -Wextra -I. -MMD -MP
+DOS_LD := $(DOS_CXX) $(DOS_CODEFLAGS) -no-pie -static -Wl,--build-id=none,--gc-sections,--orphan-handling=error
 MKEXE := $(DOS)/mkexe
 
 dos_objs = $(patsubst %,$(DOS_OBJ)/%.o,$(basename $(1)))
@@ -62,7 +66,7 @@ $(DOS_OBJ)/tests/unit/%.o $(DOS_OBJ)/tests/dos/gtest/%.o: DOS_CXXFLAGS += -Itest
 $(DOS_LIBSYS): $(call dos_objs,$(DOS_SYS_SRC))
 	@rm -f $@
 	@echo "  AR   $@"
-	@ar rcs $@ $^
+	@gcc-ar rcs $@ $^
 
 $(MKEXE): platform/dos/tools/mkexe.cpp
 	@mkdir -p $(@D)
@@ -73,7 +77,7 @@ $(MKEXE): platform/dos/tools/mkexe.cpp
 define dos_exe
 $(DOS)/$(1).EXE: $(START_EXE) $(2) $(DOS_LIBSYS) platform/dos/exe.ld $(MKEXE)
 	@echo "  LINK $$@"
-	@ld $(DOS_LDFLAGS) -T platform/dos/exe.ld -Map=$(DOS)/$(1).map -o $(DOS)/$(1).elf $(START_EXE) $(2) $(DOS_LIBSYS)
+	@$(DOS_LD) -T platform/dos/exe.ld -Wl,-Map=$(DOS)/$(1).map -o $(DOS)/$(1).elf $(START_EXE) $(2) $(DOS_LIBSYS)
 	@objcopy -O binary $(DOS)/$(1).elf $(DOS)/$(1).bin
 	@$(MKEXE) $(DOS)/$(1).elf $(DOS)/$(1).bin $$@
 endef
@@ -85,7 +89,7 @@ $(foreach s,$(DOS_TEST_SUBS),$(eval $(call dos_exe,$(call dos_test_name,$(s)),\
 
 $(DOS)/GORVEX.COM: $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS) platform/dos/com.ld
 	@echo "  LINK $@"
-	@ld $(DOS_LDFLAGS) --no-warn-rwx-segments -T platform/dos/com.ld -Map=$(DOS)/GORVEX.map -o $(DOS)/GORVEX.elf \
+	@$(DOS_LD) -Wl,--no-warn-rwx-segments -T platform/dos/com.ld -Wl,-Map=$(DOS)/GORVEX.map -o $(DOS)/GORVEX.elf \
 	    $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS)
 	@objcopy -O binary $(DOS)/GORVEX.elf $@
 
