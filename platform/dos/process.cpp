@@ -11,7 +11,13 @@ using Handler = void (*)();
 extern Handler __init_array_start[];
 extern Handler __init_array_end[];
 int atexit(Handler f);
+// The start of the EXE programs: main gets the command tail split into argv,
+// and getenv reads a copy of the environment.
 [[noreturn]] void dos_start();
+// The start of the .COM program, gorvex, which reads its command line from
+// the default FCBs: main gets no arguments and getenv finds nothing, so that
+// neither copy, nor the heap they are made in, takes room in the program.
+[[noreturn]] void dos_start_com();
 }
 
 namespace sys {
@@ -154,11 +160,25 @@ int atexit(Handler f)
     return 0;
 }
 
+namespace {
+
+[[noreturn]] void run_main()
+{
+    for (Handler* f = __init_array_start; f < __init_array_end; ++f)
+        (*f)();
+    sys::exit(main(sys::arg_count, sys::args));
+}
+
+}  // namespace
+
 void dos_start()
 {
     sys::copy_environment();
     sys::split_tail();
-    for (Handler* f = __init_array_start; f < __init_array_end; ++f)
-        (*f)();
-    sys::exit(main(sys::arg_count, sys::args));
+    run_main();
+}
+
+void dos_start_com()
+{
+    run_main();
 }

@@ -22,7 +22,7 @@ _start:
     movl %eax, _ZN3sys3dos8heap_endE
     call install_critical_handler
     xorl %ebp, %ebp
-    calll dos_start
+    calll dos_start_com
 
 #include "platform/dos/critical.inc"
 
