@@ -96,9 +96,14 @@ $(DOS)/GORVEX.COM: $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS) pla
 # Assembly of GORVEX may include the sector image (.incbin "sector.bin").
 $(call dos_objs,$(filter %.S,$(GORVEX_SRC))): $(BUILD)/boot/sector.bin
 
-$(DOS)/LAUNCH.COM: tests/dos/launcher/launch.asm
-	@mkdir -p $(@D)
-	@echo "  NASM $<"
-	@nasm -f bin -o $@ $<
+# nasm_com NAME, SOURCE: $(DOS)/NAME.COM assembled from one nasm file.
+define nasm_com
+$(DOS)/$(1).COM: $(2)
+	@mkdir -p $$(@D)
+	@echo "  NASM $$<"
+	@nasm -f bin -o $$@ $$<
+endef
+
+$(eval $(call nasm_com,LAUNCH,tests/dos/launcher/launch.asm))
 
 -include $(shell find $(DOS_OBJ) -name '*.d' 2>/dev/null)

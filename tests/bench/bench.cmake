@@ -1,3 +1,4 @@
-# The benchmark programs: host builds against the posix backend.
-add_executable(search_bench tests/bench/search_bench.cpp ${ZUX_OBJECTS} ${POSIX_OBJECTS})
-add_executable(scan_bench tests/bench/scan_bench.cpp ${ZUX_OBJECTS} ${POSIX_OBJECTS})
+# The host floors of the benchmarks, in plain C.
+enable_language(C)
+add_executable(search_floor tests/bench/search_floor.c)
+add_executable(scan_floor tests/bench/scan_floor.c)

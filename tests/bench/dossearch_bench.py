@@ -1,52 +1,40 @@
-"""The tree-file search on the DOS build in DOSBox with a fixed `cycles`
-setting, so that emulated instructions and not the host set the pace: a
-generated tree data file of 20,000 lines searched by SRCHBNCH.EXE, against
-LFCOUNT.EXE, which reads the same file in 4 KB blocks and counts its line
-ends (the floor: every byte looked at once). Each figure is a whole DOSBox
-start running the program several times, less a start that runs the same
-program as often without the work. Target: at most 4 for the plain name."""
+"""The tree-file search of ZUX.EXE in DOSBox against SRCHFLR.COM, the
+assembly floor (tests/bench/dos/srchflr.asm), on one generated tree data
+file of 20,000 lines (CR LF), for a plain name and for a pattern without a
+leading literal. zux runs as `ZUX -q -j -f TREE NAME`, which prints every
+hit as the search finds it; a run over an empty tree file with the same
+arguments is its empty start, so the figure is the search of the lines. The
+floor prints the same hits, which the benchmark checks. Target: at most 3."""
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gentree  # noqa: E402
-from benchlib import CYCLES, dosbox_best, dosbox_work, verdict  # noqa: E402
+from benchlib import CYCLES, dos_drives, dos_run_ms, lines_of, report  # noqa: E402
 
 LINES = 20000
-REPEAT = 3        # program runs in one DOSBox start
-STARTS = 3        # DOSBox starts per figure; the fastest counts
-TARGET = 4.0
-PLAIN = "kk"
-PATTERN = "kk?*"
-
-
-def best(work, command):
-    ms, out = dosbox_best(work, command, REPEAT, STARTS)
-    return ms, out.strip()
+TARGET = 3.0
+ARGS = ("kk", "*kk")
+ZUX_REPEAT = 3        # program runs in one DOSBox start
+FLOOR_REPEAT = 10
 
 
 def run(build):
-    work = dosbox_work(build, ("SRCHBNCH.EXE", "LFCOUNT.EXE"), "DOSBox search benchmark")
-    if not work:
-        return False
-    try:
-        gentree.generate(os.path.join(work, "C", "TREE.ZUX"), LINES, newline="\r\n")
-        count_empty, _ = best(work, "LFCOUNT")
-        count_full, lines = best(work, "LFCOUNT C:\\TREE.ZUX")
-        search_empty, _ = best(work, "SRCHBNCH")
-        floor = (count_full - count_empty) / REPEAT
-        ok = lines == str(LINES)
-        print(f"DOSBox, cycles fixed {CYCLES}: LFCOUNT of {LINES} lines: {floor:.0f} ms a run "
-              f"({lines} line ends)")
-        for arg, target in ((PLAIN, TARGET), (PATTERN, None)):
-            full, hits = best(work, f"SRCHBNCH C:\\TREE.ZUX {arg}")
-            search = (full - search_empty) / REPEAT
-            ratio = search / floor
-            said, met = verdict(ratio, target)
-            ok = ok and met
-            print(f"DOSBox search for {arg}: {search:.0f} ms a run, hits (perfect wild) {hits}; "
-                  f"ratio {ratio:.2f}{said}")
+    with dos_drives(build, ("ZUX.EXE", "SRCHFLR.COM")) as drives:
+        if not drives:
+            print("DOSBox search benchmark: needs dosbox and make dos; not run")
+            return False
+        work, mounts = drives
+        c = mounts["C"]
+        gentree.generate(os.path.join(c, "TREE.ZUX"), LINES, newline="\r\n")
+        open(os.path.join(c, "EMPTY.ZUX"), "w").close()
+        ok = True
+        for arg in ARGS:
+            zux = dos_run_ms(work, mounts, ([], f"ZUX -q -j -f C:\\TREE.ZUX {arg} > C:\\ZUX.TXT"),
+                             ([], f"ZUX -q -j -f C:\\EMPTY.ZUX {arg} > NUL"), ZUX_REPEAT)
+            floor = dos_run_ms(work, mounts, ([], f"SRCHFLR C:\\TREE.ZUX {arg} > C:\\FLOOR.TXT"),
+                               ([], f"SRCHFLR C:\\EMPTY.ZUX {arg} > NUL"), FLOOR_REPEAT)
+            ok = report(f"DOSBox (cycles fixed {CYCLES}) search of {LINES} lines for {arg}", zux, floor,
+                        TARGET, lines_of(os.path.join(c, "ZUX.TXT")),
+                        lines_of(os.path.join(c, "FLOOR.TXT"))) and ok
         return ok
-    finally:
-        shutil.rmtree(work, ignore_errors=True)

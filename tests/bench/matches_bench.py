@@ -9,11 +9,10 @@ collected in under a second. The time per match at the larger count
 against that at 560 tells whether the cost grows with the count (1: it
 does not)."""
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchlib import CYCLES, dosbox_best, dosbox_work, verdict  # noqa: E402
+from benchlib import CYCLES, dos_drives, dos_run_ms, verdict  # noqa: E402
 
 COUNTS = (560, 5000)
 TARGET_MS = 1000.0
@@ -28,19 +27,21 @@ def tree(count):
     return b"".join(b"/MANY/%s%04d\r\n" % (b"A" * 50, i) for i in range(count))
 
 
-def net_ms(work, command, arg):
+def net_ms(work, mounts, command, arg):
     """What `command arg` takes beyond `command NOTHING`, a run, and its output."""
-    full, out = dosbox_best(work, f"{command} {arg}", REPEAT, STARTS)
-    empty, _ = dosbox_best(work, f"{command} {NOTHING}", REPEAT, STARTS)
-    return (full - empty) / REPEAT, out
+    ms = dos_run_ms(work, mounts, ([], f"{command} {arg} > C:\\OUT.TXT"),
+                    ([], f"{command} {NOTHING} > NUL"), REPEAT, STARTS)
+    with open(os.path.join(mounts["C"], "OUT.TXT"), "rb") as f:
+        return ms, f.read().decode("latin-1")
 
 
 def run(build):
-    work = dosbox_work(build, ("SRCHBNCH.EXE", "ZUX.EXE"), "DOSBox matches benchmark")
-    if not work:
-        return False
-    try:
-        c = os.path.join(work, "C")
+    with dos_drives(build, ("SRCHBNCH.EXE", "ZUX.EXE")) as drives:
+        if not drives:
+            print("DOSBox matches benchmark: needs dosbox and make dos; not run")
+            return False
+        work, mounts = drives
+        c = mounts["C"]
         with open(os.path.join(c, "ENTER.TXT"), "wb") as f:
             f.write(b"\r\n")
         ok = True
@@ -48,8 +49,8 @@ def run(build):
         for count in COUNTS:
             with open(os.path.join(c, "TREEDATA.ZUX"), "wb") as f:
                 f.write(tree(count))
-            collect, hits = net_ms(work, "SRCHBNCH C:\\TREEDATA.ZUX", MATCH)
-            listed, out = net_ms(work, "ZUX -o < C:\\ENTER.TXT", MATCH)
+            collect, hits = net_ms(work, mounts, "SRCHBNCH C:\\TREEDATA.ZUX", MATCH)
+            listed, out = net_ms(work, mounts, "ZUX -o < C:\\ENTER.TXT", MATCH)
             got = hits.split()
             shown = f"Wild match for {count} directories." in out
             ok = ok and got == ["0", str(count)] and shown
@@ -63,5 +64,3 @@ def run(build):
         growth = per_match[COUNTS[-1]] / per_match[COUNTS[0]]
         print(f"DOSBox matches: time per match at {COUNTS[-1]} against {COUNTS[0]}: {growth:.2f}")
         return ok
-    finally:
-        shutil.rmtree(work, ignore_errors=True)

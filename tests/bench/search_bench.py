@@ -1,44 +1,46 @@
-"""The tree-file search of a generated tree data file of 1,000,000 paths
-(depths 1 to 8, names of 1 to 12 characters) against `grep -c -F NAME FILE`
-on the same file in the same run: the best of several runs of each, both
-timed as whole processes, and their ratio (target for the plain name: at
-most 3). The pattern search is reported beside it."""
+"""The tree-file search of the host zux against search_floor, the C floor
+(tests/bench/search_floor.c), on one generated tree data file of 1,000,000
+lines, for a plain name and for a pattern without a leading literal. zux
+runs as `zux -q -j -f TREE NAME`, which prints every hit as the search
+finds it; a run over an empty tree file with the same arguments is its
+empty start, so the figure is the search of the lines. The floor prints
+the same hits, which the benchmark checks. Target: at most 1.5."""
 import os
-import subprocess
+import shutil
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gentree  # noqa: E402
-from benchlib import best_of, verdict  # noqa: E402
+from benchlib import host_run_ms, report  # noqa: E402
 
 LINES = 1000000
 RUNS = 5
-TARGET = 3.0
-PLAIN = "kk"          # about thirty directories of that name
-PATTERN = "kk?*"      # some four hundred names beginning with it
-
-
-def output(argv):
-    return subprocess.run(argv, capture_output=True, text=True).stdout
+TARGET = 1.5
+ARGS = ("kk", "*kk")
 
 
 def run(build):
-    prog = os.path.join(build, "host", "search_bench")
+    zux = os.path.join(build, "host", "zux")
+    floor = os.path.join(build, "host", "search_floor")
     tree = os.path.join(build, "bench", "tree1m.zux")
     if not os.path.exists(tree):
         os.makedirs(os.path.dirname(tree), exist_ok=True)
         gentree.generate(tree, LINES)
     with open(tree, "rb") as f:    # into the page cache for both programs
         f.read()
-    grep_ms, grep_out = best_of(RUNS, lambda: output(["grep", "-c", "-F", PLAIN.upper(), tree]))
-    ok = True
-    for arg, target in ((PLAIN, TARGET), (PATTERN, None)):
-        ms, out = best_of(RUNS, lambda: output([prog, tree, arg, "1"]))
-        inner, perfect, wild = out.split()
-        ratio = ms / grep_ms
-        said, met = verdict(ratio, target)
-        ok = ok and met
-        print(f"search of {LINES} lines for {arg}: {ms:.1f} ms ({float(inner):.1f} in scanfile), "
-              f"{perfect} perfect, {wild} wild; grep -c -F {PLAIN.upper()}: {grep_ms:.1f} ms, "
-              f"{grep_out.strip()} lines; ratio {ratio:.2f}{said}")
-    return ok
+    work = tempfile.mkdtemp(prefix="zhs", dir="/tmp")
+    try:
+        empty = os.path.join(work, "empty.zux")
+        open(empty, "w").close()
+        env = dict(os.environ, ZUXHOME=work)   # zux's own data files go there
+        ok = True
+        for arg in ARGS:
+            zux_ms, hits = host_run_ms([zux, "-q", "-j", "-f", tree, arg], [zux, "-q", "-j", "-f", empty, arg],
+                                       RUNS, env)
+            floor_ms, floor_hits = host_run_ms([floor, tree, arg], [floor, empty, arg], RUNS)
+            ok = report(f"host search of {LINES} lines for {arg}", zux_ms, floor_ms, TARGET, hits,
+                        floor_hits) and ok
+        return ok
+    finally:
+        shutil.rmtree(work, ignore_errors=True)

@@ -1,0 +1,32 @@
+"""The disk scan of ZUX.EXE in DOSBox against WALKFLR.COM, the assembly
+floor (tests/bench/dos/walkflr.asm), on a generated tree of 2,000
+directories mounted as drive C:. zux runs as `ZUX -s` (the whole drive, no
+home directory), with a run on an empty drive as its empty start; the floor
+writes its lines to a file of its own, which must equal the tree data file
+that zux wrote. Target: at most 3."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from benchlib import CYCLES, dos_drives, dos_run_ms, lines_of, make_tree, report  # noqa: E402
+
+DIRS = 2000
+TARGET = 3.0
+ZUX_REPEAT = 2        # program runs in one DOSBox start
+FLOOR_REPEAT = 10
+
+
+def run(build):
+    with dos_drives(build, ("ZUX.EXE", "WALKFLR.COM"), "CD") as drives:
+        if not drives:
+            print("DOSBox scan benchmark: needs dosbox and make dos; not run")
+            return False
+        work, mounts = drives
+        make_tree(mounts["C"], DIRS)
+        # The empty starts run on drive D:, which holds no directory.
+        zux = dos_run_ms(work, mounts, (["C:"], "ZUX -s > NUL"), (["D:"], "C:\\ZUX -s > NUL"), ZUX_REPEAT)
+        floor = dos_run_ms(work, mounts, (["C:"], "WALKFLR C:\\FLOOR.ZUX"),
+                           (["D:"], "C:\\WALKFLR D:\\FLOOR.ZUX"), FLOOR_REPEAT)
+        return report(f"DOSBox (cycles fixed {CYCLES}) scan of {DIRS} directories", zux, floor, TARGET,
+                      lines_of(os.path.join(mounts["C"], "TREEDATA.ZUX")),
+                      lines_of(os.path.join(mounts["C"], "FLOOR.ZUX")))
