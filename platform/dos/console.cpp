@@ -23,14 +23,11 @@ struct VideoRegs {
 
 void int10(VideoRegs& r)
 {
-    uint32_t a = r.ax, b = r.bx, c = r.cx, d = r.dx;
     // Some BIOSes lose BP in the scroll functions.
     __asm__ volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                     : "+a"(a), "+b"(b), "+c"(c), "+d"(d)
+                     : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
                      :
                      : "si", "di", "memory", "cc");
-    r = VideoRegs{static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c),
-                  static_cast<uint16_t>(d)};
 }
 
 uint16_t peek_cell(uint16_t seg, uint16_t off)

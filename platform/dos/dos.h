@@ -14,14 +14,12 @@ struct Regs {
 // INT 21h; true when the carry flag came back clear.
 inline bool int21(Regs& r)
 {
-    uint32_t a = r.ax, b = r.bx, c = r.cx, d = r.dx, s = r.si, di = r.di;
     uint8_t carry;
     __asm__ volatile("int $0x21\n\tsetc %[carry]"
-                     : "+a"(a), "+b"(b), "+c"(c), "+d"(d), "+S"(s), "+D"(di), [carry] "=m"(carry)
+                     : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
+                       [carry] "=m"(carry)
                      :
                      : "memory", "cc");
-    r = Regs{static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c),
-             static_cast<uint16_t>(d), static_cast<uint16_t>(s), static_cast<uint16_t>(di)};
     return !carry;
 }
 
