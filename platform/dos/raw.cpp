@@ -42,6 +42,40 @@ constexpr uint16_t file_not_found = 2;
 constexpr uint16_t disk_full = 39;
 constexpr int max_transfer = 0xFFF0;
 
+// The texts of the DOS error codes, each entry the code as a byte, the text
+// and a NUL; the last, code FFh, serves every code not listed.
+constexpr char error_texts[] =
+    "\x00" "No error\0"
+    "\x01" "Invalid function\0"
+    "\x02" "No such file or directory\0"
+    "\x03" "Path not found\0"
+    "\x04" "Too many open files\0"
+    "\x05" "Permission denied\0"
+    "\x06" "Bad file handle\0"
+    "\x08" "Not enough memory\0"
+    "\x0F" "Invalid drive\0"
+    "\x10" "Attempt to remove the current directory\0"
+    "\x11" "Not same device\0"
+    "\x12" "No more files\0"
+    "\x13" "Disk is write-protected\0"
+    "\x14" "Unknown unit\0"
+    "\x15" "Drive not ready\0"
+    "\x16" "Unknown command\0"
+    "\x17" "Data error (CRC)\0"
+    "\x18" "Bad request structure length\0"
+    "\x19" "Seek error\0"
+    "\x1A" "Unknown media type\0"
+    "\x1B" "Sector not found\0"
+    "\x1C" "Printer out of paper\0"
+    "\x1D" "Write fault\0"
+    "\x1E" "Read fault\0"
+    "\x1F" "General failure\0"
+    "\x20" "Sharing violation\0"
+    "\x27" "Disk full\0"
+    "\x50" "File exists\0"
+    "\x52" "Cannot make directory entry\0"
+    "\xFF" "Unknown error";
+
 int open_existing(const char* name, uint16_t access)
 {
     dos::DosPath path(name);
@@ -110,38 +144,10 @@ int close(int h)
 
 const char* last_error_text()
 {
-    switch (dos::last_error) {
-    case 0: return "No error";
-    case 1: return "Invalid function";
-    case 2: return "No such file or directory";
-    case 3: return "Path not found";
-    case 4: return "Too many open files";
-    case 5: return "Permission denied";
-    case 6: return "Bad file handle";
-    case 8: return "Not enough memory";
-    case 15: return "Invalid drive";
-    case 16: return "Attempt to remove the current directory";
-    case 17: return "Not same device";
-    case 18: return "No more files";
-    case 19: return "Disk is write-protected";
-    case 20: return "Unknown unit";
-    case 21: return "Drive not ready";
-    case 22: return "Unknown command";
-    case 23: return "Data error (CRC)";
-    case 24: return "Bad request structure length";
-    case 25: return "Seek error";
-    case 26: return "Unknown media type";
-    case 27: return "Sector not found";
-    case 28: return "Printer out of paper";
-    case 29: return "Write fault";
-    case 30: return "Read fault";
-    case 31: return "General failure";
-    case 32: return "Sharing violation";
-    case 39: return "Disk full";
-    case 80: return "File exists";
-    case 82: return "Cannot make directory entry";
-    default: return "Unknown error";
-    }
+    const char* p = error_texts;
+    while (static_cast<uint8_t>(*p) != 0xFF && static_cast<uint8_t>(*p) != dos::last_error)
+        p += strlen(p + 1) + 2;
+    return p + 1;
 }
 
 }  // namespace raw
