@@ -11,10 +11,12 @@ DOS_OBJ := $(DOS)/obj
 DOS_CXX := g++
 # The code flags hold at compile and at link time: the objects carry the
 # compiler's intermediate form, and the link compiles them as one program
-# (link-time optimisation), so the compiler drives the linker.
-DOS_CODEFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -fomit-frame-pointer -flto -ffreestanding \
-    -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib -fno-threadsafe-statics \
-    -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections
+# (link-time optimisation), so the compiler drives the linker. For size: no
+# 16-byte stack alignment and no frame pointer, which this target keeps
+# unless told, and arguments in registers.
+DOS_CODEFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -fomit-frame-pointer -mregparm=3 -fipa-pta \
+    -flto -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib \
+    -fno-threadsafe-statics -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections
 DOS_CXXFLAGS := $(DOS_CODEFLAGS) -std=c++17 -DSYS_DOS -Wall -Wextra -I. -MMD -MP
 DOS_LD := $(DOS_CXX) $(DOS_CODEFLAGS) -no-pie -static -Wl,--build-id=none,--gc-sections,--orphan-handling=error
 MKEXE := $(DOS)/mkexe
