@@ -82,12 +82,14 @@ assert f"fixed {CYCLES}" in DOSBOX_CONFIG
 
 
 @contextlib.contextmanager
-def dos_drives(build, programs, letters="C"):
+def dos_drives(build, programs, what, letters="C"):
     """Folders for the DOSBox drives `letters` in a new work folder, with
     the `programs` of build/dos copied to C:; yields (work, {letter:
-    folder}), or None when dosbox or a program is missing."""
+    folder}), or None, after saying that `what` is not run, when dosbox or
+    a program is missing."""
     progs = [os.path.join(build, "dos", p) for p in programs]
     if not all(os.path.exists(p) for p in progs) or not shutil.which("dosbox"):
+        print(f"{what}: needs dosbox and make dos; not run")
         yield None
         return
     work = tempfile.mkdtemp(prefix="zbd", dir="/tmp")

@@ -17,9 +17,8 @@ FLOOR_REPEAT = 10
 
 
 def run(build):
-    with dos_drives(build, ("ZUX.EXE", "WALKFLR.COM"), "CD") as drives:
+    with dos_drives(build, ("ZUX.EXE", "WALKFLR.COM"), "DOSBox scan benchmark", "CD") as drives:
         if not drives:
-            print("DOSBox scan benchmark: needs dosbox and make dos; not run")
             return False
         work, mounts = drives
         make_tree(mounts["C"], DIRS)

@@ -20,9 +20,8 @@ FLOOR_REPEAT = 10
 
 
 def run(build):
-    with dos_drives(build, ("ZUX.EXE", "SRCHFLR.COM")) as drives:
+    with dos_drives(build, ("ZUX.EXE", "SRCHFLR.COM"), "DOSBox search benchmark") as drives:
         if not drives:
-            print("DOSBox search benchmark: needs dosbox and make dos; not run")
             return False
         work, mounts = drives
         c = mounts["C"]

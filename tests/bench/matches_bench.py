@@ -36,9 +36,8 @@ def net_ms(work, mounts, command, arg):
 
 
 def run(build):
-    with dos_drives(build, ("SRCHBNCH.EXE", "ZUX.EXE")) as drives:
+    with dos_drives(build, ("SRCHBNCH.EXE", "ZUX.EXE"), "DOSBox matches benchmark") as drives:
         if not drives:
-            print("DOSBox matches benchmark: needs dosbox and make dos; not run")
             return False
         work, mounts = drives
         c = mounts["C"]
