@@ -107,6 +107,12 @@ char* fgets(char* s, int size, File* f);
 // first, straight from the buffer: the run-copy form of a fgetc loop (no NUL
 // is added). The number of bytes copied; 0 at the end.
 int fgetrun(char* s, int n, int stop, File* f);
+// The bytes buffered for reading, in place: `*p` points at them, and the
+// caller may change them and takes what it has read with fskip. An empty
+// buffer is filled first. 0 at the end, and while an ungetc character
+// comes first.
+int fpeek(File* f, char** p);
+void fskip(File* f, int n);
 int fputc(int c, File* f);
 int fputs(const char* s, File* f);
 int fwrite(const void* p, int n, File* f);         // returns bytes written

@@ -37,16 +37,6 @@ File std_err{2, Dir::write, true, false, false, nullptr, false, eof, 0, 0, 0, nu
 
 File* opened = nullptr;
 
-using Word = size_t;
-constexpr Word byte_ones = ~Word(0) / 255;
-
-// Whether a byte of `w` equals `b`.
-inline bool has_byte(Word w, int b)
-{
-    Word x = w ^ (byte_ones * static_cast<unsigned char>(b));
-    return ((x - byte_ones) & ~x & (byte_ones * 0x80)) != 0;
-}
-
 void fail(File* f)
 {
     if (!f->failed)
@@ -132,7 +122,15 @@ bool refill(File* f)
     }
     f->pos = 0;
     f->len = n;
-    return true;
+    // A text file ends at its Ctrl-Z: the buffer ends there, and nothing
+    // after it is read.
+    if (f->text && raw::crlf) {
+        if (const void* z = memchr(f->buf, ctrl_z, static_cast<size_t>(n))) {
+            f->len = static_cast<int>(static_cast<const char*>(z) - f->buf);
+            f->at_end = true;
+        }
+    }
+    return f->len > 0;
 }
 
 void sink_to_file(const char* s, int n, void* ctx)
@@ -244,21 +242,16 @@ int fgetc(File* f)
     }
     if (f->pos >= f->len && !refill(f))
         return eof;
-    unsigned char c = static_cast<unsigned char>(f->buf[f->pos++]);
-    if (c == ctrl_z && f->text && raw::crlf) {
-        f->at_end = true;
-        f->pos = f->len;
-        return eof;
-    }
-    return c;
+    return static_cast<unsigned char>(f->buf[f->pos++]);
 }
 
 int ungetc(int c, File* f)
 {
     if (!f || c == eof || f->pushed != eof)
         return eof;
+    // The end stays seen: feof looks at the pushed character as well, and a
+    // text file's Ctrl-Z may already be behind the buffer's last byte.
     f->pushed = static_cast<unsigned char>(c);
-    f->at_end = false;
     return f->pushed;
 }
 
@@ -289,7 +282,6 @@ int fgetrun(char* s, int n, int stop, File* f)
         if (static_cast<unsigned char>(s[0]) == stop)
             return k;
     }
-    bool ends_at_z = f->text && raw::crlf;
     while (k < n) {
         if (f->pos >= f->len && !refill(f))
             break;
@@ -297,37 +289,29 @@ int fgetrun(char* s, int n, int stop, File* f)
         int run = f->len - f->pos;
         if (run > n - k)
             run = n - k;
-        // One pass: copy, and look for the stop byte and the text-mode end,
-        // a machine word at a time while the word holds neither.
-        int j = 0;
-        while (j + int(sizeof(Word)) <= run) {
-            Word w;
-            __builtin_memcpy(&w, from + j, sizeof w);
-            if (has_byte(w, stop) || (ends_at_z && has_byte(w, ctrl_z)))
-                break;
-            __builtin_memcpy(s + k + j, &w, sizeof w);
-            j += int(sizeof w);
-        }
-        bool stopped = false;
-        while (j < run) {
-            unsigned char c = from[j];
-            if (c == ctrl_z && ends_at_z) {
-                f->at_end = true;
-                f->pos = f->len;
-                return k + j;
-            }
-            s[k + j++] = static_cast<char>(c);
-            if (c == stop) {
-                stopped = true;
-                break;
-            }
-        }
-        k += j;
-        f->pos += j;
-        if (stopped)
+        const void* at = memchr(from, stop, static_cast<size_t>(run));
+        if (at)
+            run = static_cast<int>(static_cast<const unsigned char*>(at) - from) + 1;
+        memcpy(s + k, from, static_cast<size_t>(run));
+        k += run;
+        f->pos += run;
+        if (at)
             break;
     }
     return k;
+}
+
+int fpeek(File* f, char** p)
+{
+    if (!f || f->dir != Dir::read || f->pushed != eof || (f->pos >= f->len && !refill(f)))
+        return 0;
+    *p = f->buf + f->pos;
+    return f->len - f->pos;
+}
+
+void fskip(File* f, int n)
+{
+    f->pos += n;
 }
 
 int fputc(int c, File* f)
@@ -357,23 +341,12 @@ int fcopy(File* from, File* to)
         put_raw(to, &c, 1);
         last = static_cast<unsigned char>(c);
     }
-    bool ends_at_z = from->text && raw::crlf;
     while (from->pos < from->len || refill(from)) {
-        const char* p = from->buf + from->pos;
         int n = from->len - from->pos;
-        const char* z = ends_at_z ? static_cast<const char*>(memchr(p, ctrl_z, static_cast<size_t>(n))) : nullptr;
-        int run = z ? static_cast<int>(z - p) : n;
-        if (run > 0) {
-            if (!put_raw(to, p, run))
-                break;
-            last = static_cast<unsigned char>(p[run - 1]);
-        }
-        from->pos += run;
-        if (z) {
-            from->at_end = true;
-            from->pos = from->len;
+        if (!put_raw(to, from->buf + from->pos, n))
             break;
-        }
+        from->pos = from->len;
+        last = static_cast<unsigned char>(from->buf[from->len - 1]);
     }
     return last;
 }

@@ -119,14 +119,20 @@ void* memset(void* d, int c, size_t n)
     return d;
 }
 
+// The line readers look for line ends with it: on DOS one string
+// instruction, on the hosts the C library's, which reads a word at a time.
 void* memchr(const void* s, int c, size_t n)
 {
-    const unsigned char* p = static_cast<const unsigned char*>(s);
-    for (; n; --n, ++p) {
-        if (*p == static_cast<unsigned char>(c))
-            return const_cast<unsigned char*>(p);
-    }
-    return nullptr;
+#ifdef SYS_DOS
+    if (n == 0)
+        return nullptr;
+    const char* p = static_cast<const char*>(s);
+    bool found;
+    __asm__("repne scasb" : "+D"(p), "+c"(n), "=@ccz"(found) : "a"(c) : "memory");
+    return found ? const_cast<char*>(p - 1) : nullptr;
+#else
+    return const_cast<void*>(__builtin_memchr(s, c, n));
+#endif
 }
 
 int memcmp(const void* a, const void* b, size_t n)
