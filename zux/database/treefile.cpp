@@ -65,6 +65,27 @@ int getline(char* s, int lim, sys::File* infile)
     return getline(s, lim, infile, nullptr);
 }
 
+char* readline(sys::File* f, char* s, int lim, int* len, int* text_len)
+{
+    char* p;
+    int n = sys::fpeek(f, &p);
+    // A line of lim - 1 characters or more is getline's to report.
+    char* lf = n > 0 ? static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim))) : nullptr;
+    if (lf) {
+        char* end = lf > p && lf[-1] == '\r' ? lf - 1 : lf;
+        if (end - p < lim - 1 && !sys::memchr(p, '\r', size_t(end - p))) {
+            *end = 0;
+            *len = int(end - p);
+            char* nul = static_cast<char*>(sys::memchr(p, 0, size_t(*len)));
+            *text_len = nul ? int(nul - p) : *len;
+            sys::fskip(f, int(lf + 1 - p));
+            return p;
+        }
+    }
+    *len = getline(s, lim, f, text_len);
+    return s;
+}
+
 namespace {
 
 // The next non-empty line of a tree-format file, normalised; false at the

@@ -19,6 +19,12 @@ bool same_prefix(const char* a, const char* b, size_t n)
     return true;
 }
 
+inline int folded(char c, int ignore_case)
+{
+    int b = static_cast<unsigned char>(c);
+    return ignore_case ? sys::tolower(b) : b;
+}
+
 // `src` into `dst` of `size` bytes, cut to fit.
 void copy_cut(char* dst, const char* src, size_t size)
 {
@@ -34,6 +40,7 @@ struct Patterns {
     bool wild;                        // no perfect hit possible
     int first;                        // the folded literal every name that
                                       // can match begins with, or -1
+    int last;                         // ... ends with, or -1
 };
 
 // Both name patterns begin as dir_str does, so a last component that does
@@ -43,7 +50,19 @@ int first_literal(const char* pattern, int ignore_case)
     int c = static_cast<unsigned char>(pattern[0]);
     if (c == 0 || c == '*' || c == '?' || c == '[' || c == '\\')
         return -1;
-    return ignore_case ? sys::tolower(c) : c;
+    return folded(char(c), ignore_case);
+}
+
+// A name that matches `pattern` ends with its last character when that is a
+// literal: not a wildcard, nor the end of a set, nor a '.' that a DOS ending
+// "*." reads in its own way.
+int last_literal(const char* pattern, int ignore_case)
+{
+    size_t n = sys::strlen(pattern);
+    int c = n ? static_cast<unsigned char>(pattern[n - 1]) : 0;
+    if (c == 0 || c == '*' || c == '?' || c == ']' || c == '.' || c == '\\')
+        return -1;
+    return folded(char(c), ignore_case);
 }
 
 void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
@@ -70,6 +89,8 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
         sys::strcat(pt->path_str, "*");
     pt->wild = !plain || wildOnly;
     pt->first = first_literal(pt->dir_str, ignore_case);
+    // Only dirwild_str is tried on every line.
+    pt->last = last_literal(pt->dirwild_str, ignore_case);
 }
 
 }  // namespace
@@ -116,10 +137,10 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
             sys::memcpy(joined, filename, prefix_len);
     }
 
-    char line[DD_MAXDIR];
+    char spare[DD_MAXDIR];
     while (!sys::feof(f)) {
-        int text_len;
-        int len = getline(line, DD_MAXDIR, f, &text_len);
+        int len, text_len;
+        char* line = readline(f, spare, DD_MAXDIR, &len, &text_len);
         cleanPath(line, len, 1);
         if (text_len == len && len > 0 && line[len - 1] == 0)
             --text_len;
@@ -127,11 +148,10 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         const char* line_end = line + text_len;
         while (line_end > line && line_end[-1] != '/')
             --line_end;
-        if (pt.first >= 0) {
-            int c = static_cast<unsigned char>(*line_end);
-            if ((ignore_case ? sys::tolower(c) : c) != pt.first)
-                continue;
-        }
+        if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first)
+            continue;
+        if (pt.last >= 0 && (line_end == line + text_len || folded(line[text_len - 1], ignore_case) != pt.last))
+            continue;
         int perfect;
         if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&
             dd_match(line, pt.path_str, ignore_case))

@@ -117,6 +117,70 @@ TEST(Treefile, LineReaderMeasuresTheText)
     sys::unlink(tree_name);
 }
 
+// Every line as getline gives it, its length and its text's length, into
+// `out`; with `in_place` through readline. The length written.
+int read_all(const char* name, bool in_place, char* out, int size)
+{
+    sys::File* f = sys::fopen(name, "r");
+    if (!f)
+        return -1;
+    char spare[DD_MAXDIR];
+    int k = 0;
+    while (!sys::feof(f) && k + DD_MAXDIR + 8 < size) {
+        int len, text_len;
+        const char* line = spare;
+        if (in_place)
+            line = readline(f, spare, DD_MAXDIR, &len, &text_len);
+        else
+            len = getline(spare, DD_MAXDIR, f, &text_len);
+        k += sys::sprintf(out + k, "%d,%d:", len, text_len);
+        sys::memcpy(out + k, line, size_t(len) + 1);
+        k += len + 1;
+    }
+    sys::fclose(f);
+    return k;
+}
+
+// The in-place reader reads what getline reads, also where lines cross the
+// stream's buffer, are too long, or hold a CR, a NUL or a Ctrl-Z.
+TEST(Treefile, ReadlineReadsWhatGetlineReads)
+{
+    static char content[5000], by_getline[7000], in_place[7000];
+    // Lines of 1 to 60 characters, some of the limit and longer, a CR LF after every
+    // third; every tenth holds a stray CR or a NUL.
+    const char stray_cr[] = "/a\r\r/b";
+    const char nul[] = "/c\0d/e";
+    int n = 0;
+    for (int i = 0; i < 100; ++i) {
+        int len = i % 37 == 36 ? 140 + i : i % 37 == 18 ? DD_MAXDIR - 1 : 1 + (i * 7) % 60;
+        for (int j = 0; j < len; ++j)
+            content[n++] = char('A' + (i + j) % 26);
+        if (i % 10 == 9) {
+            const char* odd = i % 20 == 9 ? stray_cr : nul;
+            size_t k = i % 20 == 9 ? sizeof stray_cr - 1 : sizeof nul - 1;
+            sys::memcpy(content + n, odd, k);
+            n += int(k);
+        }
+        if (i % 3 == 0)
+            content[n++] = '\r';
+        content[n++] = '\n';
+    }
+    ASSERT_LT(n, int(sizeof content));
+    const char* tails[] = {"", "no line feed", "/a\x1A/b\n"};
+    for (const char* tail : tails) {
+        sys::File* f = sys::fopen(tree_name, "wb");
+        ASSERT_NE(f, nullptr);
+        sys::fwrite(content, n, f);
+        sys::fputs(tail, f);
+        sys::fclose(f);
+        int a = read_all(tree_name, false, by_getline, sizeof by_getline);
+        int b = read_all(tree_name, true, in_place, sizeof in_place);
+        ASSERT_EQ(a, b) << "tail \"" << tail << "\"";
+        EXPECT_EQ(sys::memcmp(by_getline, in_place, size_t(a)), 0) << "tail \"" << tail << "\"";
+    }
+    sys::unlink(tree_name);
+}
+
 TEST(Treefile, LongLinesSplitAt127)
 {
     char content[260], want[300], got[400];
