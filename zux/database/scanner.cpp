@@ -15,8 +15,10 @@ const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 // Shared by every level of a walk: each level finishes its enumeration before
 // it descends, and overwrites the path only after entering the directory the
 // name named. scan_name holds the name of the subdirectory taken from the
-// queue, scan_path the stored path of the directory the walk is in.
-dd_ffblk scan_fb;
+// queue, scan_path the stored path of the directory the walk is in. The
+// walk reads only the name and the directory bit of each find record, so
+// it asks for no more than the record holds.
+sys::FindRecord scan_rec;
 char scan_path[DD_MAXDIR];
 char scan_name[DD_MAXDIR];
 
@@ -135,12 +137,13 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
         left_out("Cannot store the path of", dir, use_HOME);
         return;
     }
-    sys::fprintf(outfile, "%s\n", line);
+    sys::fputs(line, outfile);
+    sys::fputc('\n', outfile);
     TDirList queue{};
-    int r = dd_findfirst(default_mask, &scan_fb, dd_all_entries);
-    for (; r == 0; r = dd_findnext(&scan_fb)) {
-        if (dd_isdir(scan_fb) && !SpecialDir(scan_fb.dd_name) && !q_insert(&queue, scan_fb.dd_name))
-            left_out("No memory to queue", scan_fb.dd_name, use_HOME);
+    int r = sys::findfirst(default_mask, &scan_rec, dd_all_entries & 0x3F);
+    for (; r == 0; r = sys::findnext(&scan_rec)) {
+        if ((scan_rec.attrib & sys::attr_directory) && !SpecialDir(scan_rec.name) && !q_insert(&queue, scan_rec.name))
+            left_out("No memory to queue", scan_rec.name, use_HOME);
     }
     // DOSBox, for one, enters a directory whose listing its path limit forbids.
     if (r != sys::no_more_files)
