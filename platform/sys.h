@@ -58,6 +58,7 @@ void* memmove(void* d, const void* s, size_t n);
 void* memset(void* d, int c, size_t n);
 int memcmp(const void* a, const void* b, size_t n);
 void* memchr(const void* s, int c, size_t n);
+void* memrchr(const void* s, int c, size_t n);   // the last `c` of the n bytes
 long strtol(const char* s, char** end, int base);
 int atoi(const char* s);
 

@@ -1,6 +1,10 @@
 // String and memory functions shared by every backend.
 #include "platform/sys.h"
 
+#ifndef SYS_DOS
+#include <string.h>
+#endif
+
 namespace sys {
 
 size_t strlen(const char* s)
@@ -119,8 +123,9 @@ void* memset(void* d, int c, size_t n)
     return d;
 }
 
-// The line readers look for line ends with it: on DOS one string
-// instruction, on the hosts the C library's, which reads a word at a time.
+// The line readers look for line ends and separators with these: on DOS one
+// string instruction, on the hosts the C library's, which reads a word at a
+// time.
 void* memchr(const void* s, int c, size_t n)
 {
 #ifdef SYS_DOS
@@ -132,6 +137,20 @@ void* memchr(const void* s, int c, size_t n)
     return found ? const_cast<char*>(p - 1) : nullptr;
 #else
     return const_cast<void*>(__builtin_memchr(s, c, n));
+#endif
+}
+
+void* memrchr(const void* s, int c, size_t n)
+{
+#ifdef SYS_DOS
+    if (n == 0)
+        return nullptr;
+    const char* p = static_cast<const char*>(s) + n - 1;
+    bool found;
+    __asm__("std\n\trepne scasb\n\tcld" : "+D"(p), "+c"(n), "=@ccz"(found) : "a"(c) : "memory");
+    return found ? const_cast<char*>(p + 1) : nullptr;
+#else
+    return const_cast<void*>(::memrchr(s, c, n));
 #endif
 }
 

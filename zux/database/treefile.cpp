@@ -65,24 +65,46 @@ int getline(char* s, int lim, sys::File* infile)
     return getline(s, lim, infile, nullptr);
 }
 
-char* readline(sys::File* f, char* s, int lim, int* len, int* text_len)
+namespace {
+
+// The first `c` from `from` on, or `end`.
+char* find(char* from, int c, char* end)
+{
+    void* at = sys::memchr(from, c, size_t(end - from));
+    return at ? static_cast<char*>(at) : end;
+}
+
+}  // namespace
+
+char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
 {
     char* p;
-    int n = sys::fpeek(f, &p);
-    // A line of lim - 1 characters or more is getline's to report.
-    char* lf = n > 0 ? static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim))) : nullptr;
-    if (lf) {
-        char* end = lf > p && lf[-1] == '\r' ? lf - 1 : lf;
-        if (end - p < lim - 1 && !sys::memchr(p, '\r', size_t(end - p))) {
-            *end = 0;
-            *len = int(end - p);
-            char* nul = static_cast<char*>(sys::memchr(p, 0, size_t(*len)));
-            *text_len = nul ? int(nul - p) : *len;
-            sys::fskip(f, int(lf + 1 - p));
+    int n = sys::fpeek(r->f, &p);
+    if (n > 0) {
+        char* end = p + n;
+        // Each line read in place begins further on in the same buffer.
+        if (!r->next_cr || p <= r->last) {
+            r->next_cr = find(p, '\r', end);
+            r->next_nul = find(p, 0, end);
+        }
+        // A line of lim - 1 characters or more is getline's to report.
+        char* lf = static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim)));
+        char* stop = lf && r->next_cr == lf - 1 ? lf - 1 : lf;
+        if (lf && r->next_cr >= stop && stop - p < lim - 1) {
+            *len = int(stop - p);
+            *text_len = r->next_nul < stop ? int(r->next_nul - p) : *len;
+            *stop = 0;
+            if (r->next_cr <= lf)
+                r->next_cr = find(lf + 1, '\r', end);
+            if (r->next_nul <= lf)
+                r->next_nul = find(lf + 1, 0, end);
+            r->last = p;
+            sys::fskip(r->f, int(lf + 1 - p));
             return p;
         }
     }
-    *len = getline(s, lim, f, text_len);
+    r->next_cr = nullptr;
+    *len = getline(s, lim, r->f, text_len);
     return s;
 }
 

@@ -14,11 +14,20 @@ int getline(char* s, int lim, sys::File* infile);
 // The same, with the length of `s` as a string in `text_len`: shorter than
 // the count when the line holds a NUL byte.
 int getline(char* s, int lim, sys::File* infile, int* text_len);
-// The next line as getline reads it, its length in `len` and that of its
-// text in `text_len`: in place in the stream's buffer, ended there by a NUL,
-// when it lies there whole with no carriage return but one right before its
-// line feed; else copied into `s` by getline.
-char* readline(sys::File* f, char* s, int lim, int* len, int* text_len);
+// Reads a stream's lines as getline does, in place in the stream's buffer
+// where a line lies there whole with no carriage return but one right
+// before its line feed. It remembers where in the buffer the next CR and
+// the next NUL are, so that most lines are looked at once, for their line
+// feed. Starts as {f}.
+struct LineReader {
+    sys::File* f;
+    char* last = nullptr;      // where the last line read in place began
+    char* next_cr = nullptr;   // null: not known for the buffer as it is now
+    char* next_nul = nullptr;
+};
+// The next line, its length in `len` and that of its text in `text_len`:
+// in the buffer, ended there by a NUL, or copied into `s` by getline.
+char* readline(LineReader* r, char* s, int lim, int* len, int* text_len);
 // Every non-empty line of `filename`, normalised, appended to `bd`; nothing
 // when the file does not open.
 void read_treefile(const char* filename, nameset bd);

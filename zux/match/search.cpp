@@ -40,7 +40,8 @@ struct Patterns {
     bool wild;                        // no perfect hit possible
     int first;                        // the folded literal every name that
                                       // can match begins with, or -1
-    int last;                         // ... ends with, or -1
+    char tail[DD_MAXDIR + 1];         // the literals every such name ends
+    int tail_len;                     // with, A-Z folded when ignoring case
 };
 
 // Both name patterns begin as dir_str does, so a last component that does
@@ -53,16 +54,32 @@ int first_literal(const char* pattern, int ignore_case)
     return folded(char(c), ignore_case);
 }
 
-// A name that matches `pattern` ends with its last character when that is a
-// literal: not a wildcard, nor the end of a set, nor a '.' that a DOS ending
-// "*." reads in its own way.
-int last_literal(const char* pattern, int ignore_case)
+// A name that matches `pattern` ends with the literal characters after its
+// last wildcard, set or escape; nothing is known of its end when the pattern
+// ends in a '.', which a DOS ending "*." reads in its own way.
+void literal_tail(const char* pattern, int ignore_case, Patterns* pt)
 {
     size_t n = sys::strlen(pattern);
-    int c = n ? static_cast<unsigned char>(pattern[n - 1]) : 0;
-    if (c == 0 || c == '*' || c == '?' || c == ']' || c == '.' || c == '\\')
-        return -1;
-    return folded(char(c), ignore_case);
+    size_t from = n;
+    if (n && pattern[n - 1] != '.') {
+        while (from > 0 && !sys::strchr("*?[]\\", pattern[from - 1]))
+            --from;
+    }
+    pt->tail_len = int(n - from);
+    for (size_t i = from; i < n; ++i)
+        pt->tail[i - from] = char(folded(pattern[i], ignore_case));
+}
+
+bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt)
+{
+    if (n < pt.tail_len)
+        return false;
+    const char* s = name + n - pt.tail_len;
+    for (int i = 0; i < pt.tail_len; ++i) {
+        if (folded(s[i], ignore_case) != static_cast<unsigned char>(pt.tail[i]))
+            return false;
+    }
+    return true;
 }
 
 void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
@@ -90,7 +107,7 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
     pt->wild = !plain || wildOnly;
     pt->first = first_literal(pt->dir_str, ignore_case);
     // Only dirwild_str is tried on every line.
-    pt->last = last_literal(pt->dirwild_str, ignore_case);
+    literal_tail(pt->dirwild_str, ignore_case, pt);
 }
 
 }  // namespace
@@ -137,20 +154,20 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
             sys::memcpy(joined, filename, prefix_len);
     }
 
+    LineReader reader{f};
     char spare[DD_MAXDIR];
     while (!sys::feof(f)) {
         int len, text_len;
-        char* line = readline(f, spare, DD_MAXDIR, &len, &text_len);
+        char* line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
         cleanPath(line, len, 1);
         if (text_len == len && len > 0 && line[len - 1] == 0)
             --text_len;
         // The last component, found from the end of the line.
-        const char* line_end = line + text_len;
-        while (line_end > line && line_end[-1] != '/')
-            --line_end;
+        const char* slash = static_cast<const char*>(sys::memrchr(line, '/', size_t(text_len)));
+        const char* line_end = slash ? slash + 1 : line;
         if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first)
             continue;
-        if (pt.last >= 0 && (line_end == line + text_len || folded(line[text_len - 1], ignore_case) != pt.last))
+        if (!ends_with_tail(line_end, int(line + text_len - line_end), ignore_case, pt))
             continue;
         int perfect;
         if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&

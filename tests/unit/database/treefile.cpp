@@ -124,13 +124,14 @@ int read_all(const char* name, bool in_place, char* out, int size)
     sys::File* f = sys::fopen(name, "r");
     if (!f)
         return -1;
+    LineReader reader{f};
     char spare[DD_MAXDIR];
     int k = 0;
     while (!sys::feof(f) && k + DD_MAXDIR + 8 < size) {
         int len, text_len;
         const char* line = spare;
         if (in_place)
-            line = readline(f, spare, DD_MAXDIR, &len, &text_len);
+            line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
         else
             len = getline(spare, DD_MAXDIR, f, &text_len);
         k += sys::sprintf(out + k, "%d,%d:", len, text_len);

@@ -78,6 +78,14 @@ const SearchCase search_cases[] = {
     {"/a/f[o]\n/a/fo\n", "f[o]", 0, 0, "", "", "/a/fo|"},
     {"/a/foo\n/a/\\foo\n", "\\foo", 0, 0, "", "/a/foo|", ""},
     {"/a/xfoo\n/a/foo\n", "?foo", 0, 0, "", "", "/a/xfoo|"},
+    // A pattern's literal ending is compared first: folded, and none where
+    // the pattern ends in a set, an escape or a '.'.
+    {"/a/XKK\n/a/kk\n/a/kkx\n/k/k\n/a/k\n", "*kk", 1, 0, "", "", "/a/XKK|/a/kk|"},
+    {"/a/XKK\n/a/xkk\n", "*kk", 0, 0, "", "", "/a/xkk|"},
+    {"/a/fo*\n/a/fo\n/a/fob\n", "fo\\*", 0, 0, "", "/a/fo*|", ""},
+    {"/a/ab\n/a/ax\n/a/a]\n", "*[b]", 0, 0, "", "", "/a/ab|"},
+    {"/a/bar\n/a/b.x\n/a/bx.\n", "b*.", 0, 0, "", "", "/a/bar|"},
+    {"/a/b.c\n/a/xb.c\n/a/bxc\n", "*b.c", 0, 0, "", "", "/a/b.c|/a/xb.c|"},
 };
 
 // The match lists as zux has them, far, and as sets in the heap: the same
