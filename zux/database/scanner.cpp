@@ -13,14 +13,16 @@ constexpr char fallback_name[] = "/treedata.zux";
 const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 
 // Shared by every level of a walk: each level finishes its enumeration before
-// it descends, and overwrites the path only after entering the directory the
-// name named. scan_name holds the name of the subdirectory taken from the
-// queue, scan_path the stored path of the directory the walk is in. The
-// walk reads only the name and the directory bit of each find record, so
-// it asks for no more than the record holds.
+// it descends. scan_name holds the name of the subdirectory taken from the
+// queue. scan_path holds the stored path of the directory the walk is in,
+// built name by name as the walk goes down, the same path that the system
+// would report there, which is scan_extra characters longer (the drive that
+// the stored form drops). The walk reads only the name and the directory
+// bit of each find record, so it asks for no more than the record holds.
 sys::FindRecord scan_rec;
 char scan_path[DD_MAXDIR];
 char scan_name[DD_MAXDIR];
+int scan_extra;
 
 constexpr uint16_t queue_block = 1024;
 
@@ -73,18 +75,69 @@ bool readable_line(const char* line)
     return n < DD_MAXDIR - 1;
 }
 
-// Says why directory `dir` of the current directory is left out of the tree
-// file with its subtree. scan_path is free: the current directory's line is
-// written.
-__attribute__((noinline)) void left_out(const char* why, const char* dir, int* use_HOME)
+// Says why directory `dir` of the directory of stored path `parent` (its
+// first `parent_len` characters) is left out of the tree file with its
+// subtree.
+__attribute__((noinline)) void left_out(const char* why, const char* parent, int parent_len, const char* dir)
 {
-    const char* parent = "";
-    const char* sep = "";
-    if (!sys::strchr(dir, '/') && !sys::strchr(dir, ':') && stored_cwd(scan_path, use_HOME)) {
-        parent = scan_path;
-        sep = parent[sys::strlen(parent) - 1] == '/' ? "" : "/";
+    if (sys::strchr(dir, '/') || sys::strchr(dir, ':'))
+        parent_len = 0;
+    const char* sep = parent_len && parent[parent_len - 1] != '/' ? "/" : "";
+    sys::fprintf(sys::err, "Zux: %s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent,
+                 sep, dir);
+}
+
+// Writes the line of the current directory, whose stored path is
+// scan_path[0..len), and walks the directories below it; then goes back up.
+// False when the line would not read back, and nothing was written.
+bool walk(int len, int* offset, sys::File* outfile)
+{
+    const char* line = scan_path + (*offset < len ? *offset : len);
+    if (!readable_line(line)) {
+        sys::chdir("..");
+        return false;
     }
-    sys::fprintf(sys::err, "Zux: %s %s%s%s: left out with its subdirectories.\n", why, parent, sep, dir);
+    sys::fputs(line, outfile);
+    sys::fputc('\n', outfile);
+    TDirList queue{};
+    int r = sys::findfirst(default_mask, &scan_rec, dd_all_entries & 0x3F);
+    for (; r == 0; r = sys::findnext(&scan_rec)) {
+        if ((scan_rec.attrib & sys::attr_directory) && !SpecialDir(scan_rec.name) && !q_insert(&queue, scan_rec.name))
+            left_out("No memory to queue", scan_path, len, scan_rec.name);
+    }
+    // DOSBox, for one, enters a directory whose listing its path limit forbids.
+    if (r != sys::no_more_files)
+        sys::fprintf(sys::err, "Zux: Cannot list %.*s to the end: subdirectories may be left out.\n", len, scan_path);
+    bool root = scan_path[len - 1] == '/';
+    while (q_remove(&queue, scan_name)) {
+        if (sys::chdir(scan_name) != 0) {
+            left_out("Cannot enter", scan_path, len, scan_name);
+            continue;
+        }
+        // The path the system would report holds the name as it is; a name
+        // with a backslash in it is normalised as that path would be.
+        int n = int(sys::strlen(scan_name));
+        int sub = len + !root + n;
+        bool known = sub + scan_extra < DD_MAXDIR;
+        if (known) {
+            scan_path[len] = '/';
+            sys::memcpy(scan_path + len + !root, scan_name, size_t(n) + 1);
+            if (sys::strchr(scan_name, '\\')) {
+                zux_fixpath(scan_path, DD_MAXDIR);
+                known = !sys::strchr(scan_path, '\\');
+                sub = int(sys::strlen(scan_path));
+            }
+        }
+        if (!known) {
+            sys::chdir("..");
+            left_out("Cannot read the path of", scan_path, len, scan_name);
+        } else if (!walk(sub, offset, outfile)) {
+            left_out("Cannot store the path of", scan_path, len, scan_name);
+        }
+        scan_path[len] = 0;
+    }
+    sys::chdir("..");
+    return true;
 }
 
 }  // namespace
@@ -119,38 +172,24 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
 {
     if (!dir)
         return;
-    if (sys::chdir(dir) != 0) {
-        left_out("Cannot enter", dir, use_HOME);
-        return;
+    const char* why = "Cannot enter";
+    if (sys::chdir(dir) == 0) {
+        // Without its full path a directory gets no line, and neither do the
+        // ones below it, whose paths are longer still.
+        char full[DD_MAXDIR];
+        if (sys::getcwd(full, DD_MAXDIR) && stored_cwd(scan_path, use_HOME)) {
+            int len = int(sys::strlen(scan_path));
+            scan_extra = int(sys::strlen(full)) - len;
+            if (walk(len, offset, outfile))
+                return;
+            why = "Cannot store the path of";
+        } else {
+            sys::chdir("..");
+            why = "Cannot read the path of";
+        }
     }
-    // Without its full path a directory gets no line, and neither do the
-    // ones below it, whose paths are longer still.
-    if (!stored_cwd(scan_path, use_HOME)) {
-        sys::chdir("..");
-        left_out("Cannot read the path of", dir, use_HOME);
-        return;
-    }
-    int len = static_cast<int>(sys::strlen(scan_path));
-    const char* line = scan_path + (*offset < len ? *offset : len);
-    if (!readable_line(line)) {
-        sys::chdir("..");
-        left_out("Cannot store the path of", dir, use_HOME);
-        return;
-    }
-    sys::fputs(line, outfile);
-    sys::fputc('\n', outfile);
-    TDirList queue{};
-    int r = sys::findfirst(default_mask, &scan_rec, dd_all_entries & 0x3F);
-    for (; r == 0; r = sys::findnext(&scan_rec)) {
-        if ((scan_rec.attrib & sys::attr_directory) && !SpecialDir(scan_rec.name) && !q_insert(&queue, scan_rec.name))
-            left_out("No memory to queue", scan_rec.name, use_HOME);
-    }
-    // DOSBox, for one, enters a directory whose listing its path limit forbids.
-    if (r != sys::no_more_files)
-        sys::fprintf(sys::err, "Zux: Cannot list %s to the end: subdirectories may be left out.\n", scan_path);
-    while (q_remove(&queue, scan_name))
-        finddirs(scan_name, offset, outfile, use_HOME);
-    sys::chdir("..");
+    char parent[DD_MAXDIR];
+    left_out(why, parent, stored_cwd(parent, use_HOME) ? int(sys::strlen(parent)) : 0, dir);
 }
 
 void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME)
