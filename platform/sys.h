@@ -188,6 +188,11 @@ struct FindRecord {
 // A search holds something of the system's until findnext reports its end:
 // run every search to its end.
 constexpr int no_more_files = 18;
+// Not a DOS attribute but a search flag, for walks that read only the name
+// and the directory bit of each record: the host backends then leave the
+// rest of the record unset, and need no status query for an entry whose
+// directory entry tells its type.
+constexpr int find_names_only = 0x80;
 int findfirst(const char* pattern, FindRecord* rec, int attrib);
 int findnext(FindRecord* rec);
 

@@ -124,7 +124,7 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
 {
     set_dta(rec);
     dos::DosPath dos_pattern(pattern);
-    dos::Regs r{0x4E00, 0, static_cast<uint16_t>(attrib), dos_pattern.offset(), 0, 0};
+    dos::Regs r{0x4E00, 0, static_cast<uint16_t>(attrib & ~find_names_only), dos_pattern.offset(), 0, 0};
     return dos::call(r) ? 0 : r.ax;
 }
 

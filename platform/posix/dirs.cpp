@@ -49,8 +49,11 @@ int next_entry(FindRecord* rec)
         // ".." stands for the directory listed, as on a FAT disk, where it
         // is made with it.
         const char* name = strcmp(e->d_name, "..") == 0 ? "." : e->d_name;
+        bool typed = (s.attrib & find_names_only) && e->d_type != DT_UNKNOWN;
         struct stat st;
-        if (fstatat(dirfd(s.dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (typed)
+            st.st_mode = e->d_type == DT_DIR ? S_IFDIR | S_IWUSR : S_IWUSR;
+        else if (fstatat(dirfd(s.dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         uint8_t attr = 0;
         if (S_ISDIR(st.st_mode))
@@ -65,11 +68,13 @@ int next_entry(FindRecord* rec)
         if (strlen(e->d_name) >= sizeof rec->name)
             continue;
         rec->attrib = attr;
-        uint16_t time, date;
-        dos_stamp(st.st_mtime, &time, &date);
-        rec->time = time;
-        rec->date = date;
-        rec->size = static_cast<uint32_t>(st.st_size);
+        if (!(s.attrib & find_names_only)) {
+            uint16_t time, date;
+            dos_stamp(st.st_mtime, &time, &date);
+            rec->time = time;
+            rec->date = date;
+            rec->size = static_cast<uint32_t>(st.st_size);
+        }
         strcpy(rec->name, e->d_name);
         return 0;
     }

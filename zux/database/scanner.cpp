@@ -18,7 +18,7 @@ const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 // built name by name as the walk goes down, the same path that the system
 // would report there, which is scan_extra characters longer (the drive that
 // the stored form drops). The walk reads only the name and the directory
-// bit of each find record, so it asks for no more than the record holds.
+// bit of each find record.
 sys::FindRecord scan_rec;
 char scan_path[DD_MAXDIR];
 char scan_name[DD_MAXDIR];
@@ -100,7 +100,7 @@ bool walk(int len, int* offset, sys::File* outfile)
     sys::fputs(line, outfile);
     sys::fputc('\n', outfile);
     TDirList queue{};
-    int r = sys::findfirst(default_mask, &scan_rec, dd_all_entries & 0x3F);
+    int r = sys::findfirst(default_mask, &scan_rec, (dd_all_entries & 0x3F) | sys::find_names_only);
     for (; r == 0; r = sys::findnext(&scan_rec)) {
         if ((scan_rec.attrib & sys::attr_directory) && !SpecialDir(scan_rec.name) && !q_insert(&queue, scan_rec.name))
             left_out("No memory to queue", scan_path, len, scan_rec.name);
