@@ -6,13 +6,6 @@
 #include "zux/database/pathnorm.h"
 #include "zux/match/wildmatch.h"
 
-namespace {
-
-using Word = size_t;
-constexpr Word byte_ones = ~Word(0) / 255;
-
-}  // namespace
-
 // Reads runs straight from the stream's buffer: the same characters are
 // consumed as by a loop that takes one character at a time, stores it, and
 // lets a carriage return be overwritten by the next one.
@@ -29,17 +22,6 @@ int getline(char* s, int lim, sys::File* infile, int* text_len)
         bool line_end = end[-1] == '\n';
         if (line_end)
             --end;
-        // Most lines hold no control character at all: skip a machine word
-        // at a time while no byte of it is '\r' or below.
-        while (end - p >= int(sizeof(Word))) {
-            Word w;
-            __builtin_memcpy(&w, p, sizeof w);
-            if ((w - byte_ones * ('\r' + 1)) & ~w & (byte_ones * 0x80))
-                break;
-            p += sizeof w;
-        }
-        while (p < end && static_cast<unsigned char>(*p) > '\r')
-            ++p;
         char* to = p;
         for (; p < end; ++p) {
             if (*p == '\r')
@@ -113,12 +95,15 @@ namespace {
 // The next non-empty line of a tree-format file, normalised; false at the
 // end. Also a line with nothing before a NUL byte is empty: normalised, it
 // would become the root.
-bool next_tree_line(sys::File* f, char* line)
+bool next_tree_line(LineReader* r, char* line)
 {
-    while (!sys::feof(f)) {
-        getline(line, DD_MAXDIR, f);
-        if (!line[0])
+    while (!sys::feof(r->f)) {
+        int len, text_len;
+        const char* got = readline(r, line, DD_MAXDIR, &len, &text_len);
+        if (!got[0])
             continue;
+        if (got != line)
+            sys::memcpy(line, got, size_t(len) + 1);
         zux_fixpath(line, DD_MAXDIR);
         return true;
     }
@@ -134,8 +119,9 @@ void read_treefile(const char* filename, nameset bd)
     sys::File* f = data_open(filename);
     if (!f)
         return;
+    LineReader reader{f};
     char line[DD_MAXDIR];
-    while (next_tree_line(f, line))
+    while (next_tree_line(&reader, line))
         addToNamesetArray(textNew(line), bd);
     sys::fclose(f);
 }
@@ -296,8 +282,9 @@ void cleanTreeFile(const char* filename, const char* dir)
     }
     Subtree t;
     subtree_of(dir, &t);
+    LineReader reader{from};
     char line[DD_MAXDIR];
-    while (next_tree_line(from, line)) {
+    while (next_tree_line(&reader, line)) {
         if (!in_subtree(line, t))
             sys::fprintf(to.f, "%s\n", line);
     }
