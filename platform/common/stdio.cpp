@@ -24,8 +24,11 @@ struct File {
 namespace {
 
 // The 16-bit program (4-byte pointers under -m16) keeps its one data segment
-// small; 64-bit host programs read files in larger blocks.
+// small; 64-bit host programs read files in larger blocks. A file read on
+// DOS takes a larger buffer where the heap has room for it: each read is a
+// system call, which costs more there than scanning the bytes it brings.
 constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 1024;
+constexpr int read_buffer = sizeof(void*) > 4 ? 32768 : 16384;
 constexpr char ctrl_z = 0x1A;
 
 char out_buf[128];
@@ -160,7 +163,12 @@ File* fopen(const char* name, const char* mode)
     default:
         return nullptr;
     }
-    File* f = static_cast<File*>(malloc(sizeof(File) + file_buffer));
+    int cap = how == raw::Open::read ? read_buffer : file_buffer;
+    File* f = static_cast<File*>(malloc(sizeof(File) + size_t(cap)));
+    if (!f && cap > file_buffer) {
+        cap = file_buffer;
+        f = static_cast<File*>(malloc(sizeof(File) + size_t(cap)));
+    }
     if (!f)
         return nullptr;
     int h = raw::open(name, how);
@@ -169,7 +177,7 @@ File* fopen(const char* name, const char* mode)
         return nullptr;
     }
     *f = File{h, how == raw::Open::read ? Dir::read : Dir::write, strchr(mode, 'b') == nullptr,
-              false, false, nullptr, false, eof, 0, 0, file_buffer, reinterpret_cast<char*>(f + 1),
+              false, false, nullptr, false, eof, 0, 0, cap, reinterpret_cast<char*>(f + 1),
               opened};
     opened = f;
     return f;

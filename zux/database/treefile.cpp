@@ -58,36 +58,58 @@ char* find(char* from, int c, char* end)
 
 }  // namespace
 
+namespace {
+
+// The stream is told what was read of the block, which is then empty.
+void give_back(LineReader* r)
+{
+    sys::fskip(r->f, int(r->at - r->start));
+    r->start = r->at = r->end = nullptr;
+}
+
+}  // namespace
+
 char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
 {
-    char* p;
-    int n = sys::fpeek(r->f, &p);
-    if (n > 0) {
-        char* end = p + n;
-        // Each line read in place begins further on in the same buffer.
-        if (!r->next_cr || p <= r->last) {
-            r->next_cr = find(p, '\r', end);
-            r->next_nul = find(p, 0, end);
+    if (r->at == r->end) {
+        give_back(r);
+        int n = sys::fpeek(r->f, &r->start);
+        if (n > 0) {
+            r->at = r->start;
+            r->end = r->start + n;
+            r->next_cr = find(r->at, '\r', r->end);
+            r->next_nul = find(r->at, 0, r->end);
         }
-        // A line of lim - 1 characters or more is getline's to report.
-        char* lf = static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim)));
-        char* stop = lf && r->next_cr == lf - 1 ? lf - 1 : lf;
-        if (lf && r->next_cr >= stop && stop - p < lim - 1) {
+    }
+    char* p = r->at;
+    int n = int(r->end - p);
+    // A line of lim - 1 characters or more is getline's to report.
+    char* lf = n > 0 ? static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim))) : nullptr;
+    if (lf) {
+        char* stop = r->next_cr == lf - 1 ? lf - 1 : lf;
+        if (r->next_cr >= stop && stop - p < lim - 1) {
             *len = int(stop - p);
             *text_len = r->next_nul < stop ? int(r->next_nul - p) : *len;
             *stop = 0;
             if (r->next_cr <= lf)
-                r->next_cr = find(lf + 1, '\r', end);
+                r->next_cr = find(lf + 1, '\r', r->end);
             if (r->next_nul <= lf)
-                r->next_nul = find(lf + 1, 0, end);
-            r->last = p;
-            sys::fskip(r->f, int(lf + 1 - p));
+                r->next_nul = find(lf + 1, 0, r->end);
+            r->at = lf + 1;
             return p;
         }
     }
-    r->next_cr = nullptr;
+    give_back(r);
     *len = getline(s, lim, r->f, text_len);
     return s;
+}
+
+bool reader_at_end(LineReader* r)
+{
+    if (r->at != r->end)
+        return false;
+    give_back(r);
+    return sys::feof(r->f);
 }
 
 namespace {
@@ -97,7 +119,7 @@ namespace {
 // would become the root.
 bool next_tree_line(LineReader* r, char* line)
 {
-    while (!sys::feof(r->f)) {
+    while (!reader_at_end(r)) {
         int len, text_len;
         const char* got = readline(r, line, DD_MAXDIR, &len, &text_len);
         if (!got[0])

@@ -16,18 +16,22 @@ int getline(char* s, int lim, sys::File* infile);
 int getline(char* s, int lim, sys::File* infile, int* text_len);
 // Reads a stream's lines as getline does, in place in the stream's buffer
 // where a line lies there whole with no carriage return but one right
-// before its line feed. It remembers where in the buffer the next CR and
-// the next NUL are, so that most lines are looked at once, for their line
-// feed. Starts as {f}.
+// before its line feed. It takes what the buffer holds as one block, and
+// knows where in it the next CR and the next NUL are, so that most lines
+// are looked at once, for their line feed. Starts as {f}.
 struct LineReader {
     sys::File* f;
-    char* last = nullptr;      // where the last line read in place began
-    char* next_cr = nullptr;   // null: not known for the buffer as it is now
+    char* start = nullptr;     // the block, of which [start, at) is read
+    char* at = nullptr;
+    char* end = nullptr;
+    char* next_cr = nullptr;   // in [at, end], or end
     char* next_nul = nullptr;
 };
 // The next line, its length in `len` and that of its text in `text_len`:
 // in the buffer, ended there by a NUL, or copied into `s` by getline.
 char* readline(LineReader* r, char* s, int lim, int* len, int* text_len);
+// feof of the stream once the lines read are taken from it.
+bool reader_at_end(LineReader* r);
 // Every non-empty line of `filename`, normalised, appended to `bd`; nothing
 // when the file does not open.
 void read_treefile(const char* filename, nameset bd);

@@ -156,7 +156,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 
     LineReader reader{f};
     char spare[DD_MAXDIR];
-    while (!sys::feof(f)) {
+    while (!reader_at_end(&reader)) {
         int len, text_len;
         char* line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
         cleanPath(line, len, 1);

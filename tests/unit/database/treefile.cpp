@@ -127,7 +127,7 @@ int read_all(const char* name, bool in_place, char* out, int size)
     LineReader reader{f};
     char spare[DD_MAXDIR];
     int k = 0;
-    while (!sys::feof(f) && k + DD_MAXDIR + 8 < size) {
+    while (!(in_place ? reader_at_end(&reader) : sys::feof(f)) && k + DD_MAXDIR + 8 < size) {
         int len, text_len;
         const char* line = spare;
         if (in_place)
