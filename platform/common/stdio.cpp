@@ -24,11 +24,11 @@ struct File {
 namespace {
 
 // The 16-bit program (4-byte pointers under -m16) keeps its one data segment
-// small; 64-bit host programs read files in larger blocks. A file read on
-// DOS takes a larger buffer where the heap has room for it: each read is a
-// system call, which costs more there than scanning the bytes it brings.
+// small: a file written there has a small buffer. A file read takes a large
+// one where the heap has room for it, as on the hosts: each read is a system
+// call, which costs more on DOS than scanning the bytes it brings.
 constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 1024;
-constexpr int read_buffer = sizeof(void*) > 4 ? 32768 : 16384;
+constexpr int read_buffer = 32768;
 constexpr char ctrl_z = 0x1A;
 
 char out_buf[128];

@@ -162,12 +162,13 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         cleanPath(line, len, 1);
         if (text_len == len && len > 0 && line[len - 1] == 0)
             --text_len;
-        // The last component, found from the end of the line.
+        // The tail holds no '/': it lies in the last component, which is
+        // found from the end of the line.
+        if (!ends_with_tail(line, text_len, ignore_case, pt))
+            continue;
         const char* slash = static_cast<const char*>(sys::memrchr(line, '/', size_t(text_len)));
         const char* line_end = slash ? slash + 1 : line;
         if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first)
-            continue;
-        if (!ends_with_tail(line_end, int(line + text_len - line_end), ignore_case, pt))
             continue;
         int perfect;
         if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&
