@@ -28,10 +28,17 @@ bool cwd_of(int drive, char* buf)
 
 static_assert(sizeof(FindRecord) == 43, "the find record is the DTA of function 4Eh");
 
+// Nothing else sets the DTA, so a search that goes on in the record last set
+// needs no call.
+FindRecord* dta;
+
 void set_dta(FindRecord* rec)
 {
+    if (rec == dta)
+        return;
     dos::Regs r{0x1A00, 0, 0, dos::offset(rec), 0, 0};
     dos::int21(r);
+    dta = rec;
 }
 
 // Whether `path` names a directory, found by changing into it and back.

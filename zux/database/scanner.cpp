@@ -241,6 +241,25 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
 
 namespace {
 
+// A spent block is kept for the next one: a walk takes and gives back a
+// block for every directory, and each would be a system call on DOS.
+sys::FarAddr spare_block;
+
+sys::FarAddr take_block()
+{
+    sys::FarAddr block = spare_block;
+    spare_block = 0;
+    return block ? block : sys::far_alloc(queue_block);
+}
+
+void give_block(sys::FarAddr block)
+{
+    if (spare_block)
+        sys::far_free(block);
+    else
+        spare_block = block;
+}
+
 uint8_t length_at(sys::FarAddr at)
 {
     uint8_t n;
@@ -255,7 +274,7 @@ void drop_spent(TDirList* list)
     sys::FarAddr spent = list->head;
     if (spent == list->tail) {
         if (list->taken == list->added) {
-            sys::far_free(spent);
+            give_block(spent);
             list->head = 0;
         }
         return;
@@ -264,7 +283,7 @@ void drop_spent(TDirList* list)
         return;
     TDirEntry e;
     sys::far_read(&e, spent, sizeof e);
-    sys::far_free(spent);
+    give_block(spent);
     list->head = e.next;
     list->taken = sizeof e;
 }
@@ -278,7 +297,7 @@ int q_insert(TDirList* list, const char* s)
         return 0;
     // A block keeps room for the byte that ends it.
     if (!list->head || list->added + 1 + n + 1 > queue_block) {
-        sys::FarAddr block = sys::far_alloc(queue_block);
+        sys::FarAddr block = take_block();
         if (!block)
             return 0;
         TDirEntry e{0};
