@@ -16,15 +16,5 @@ text concat(const char* a, const char* b);
 text concat3(const char* a, const char* b, const char* c);
 text concat4(const char* a, const char* b, const char* c, const char* d);
 
-// Numbered buffers owned by the library; each call overwrites the last result
-// of the same buffer number. repeat, spaces and Tab share buffer 0.
-constexpr int16_t tabSize = 3;
-text repeatOnBuffer(const char* pattern, int16_t amount, int16_t bufferNr);
-text repeat(const char* pattern, int16_t amount);
-text spacesOnBuffer(int16_t amount, int16_t bufferNr);
-text spaces(int16_t amount);
-text TabOnBuffer(int16_t amount, int16_t bufferNr);
-text Tab(int16_t amount);
-
 text intToString(int16_t i);
 text doubleToString(double d);

@@ -5,6 +5,7 @@
 #include "zux/zorq/intset.h"
 #include "zux/zorq/nameset.h"
 #include "zux/zorq/text.h"
+#include "zux/zorq/textbuf.h"
 #include "zux/zorq/zuxstack.h"
 
 namespace {
