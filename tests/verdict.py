@@ -6,11 +6,14 @@ import os
 import traceback
 
 
-def arguments():
-    """The suite's options; `build` comes back as an absolute path."""
+def arguments(*extra):
+    """The suite's options, and the (flag, settings) pairs of `extra` for its
+    own; `build` comes back as an absolute path."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("-k", default="", help="only the cases whose name contains this text")
+    for flag, settings in extra:
+        ap.add_argument(flag, **settings)
     args = ap.parse_args()
     args.build = os.path.abspath(args.build)
     return args
