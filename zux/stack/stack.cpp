@@ -10,13 +10,6 @@
 
 namespace {
 
-// `x` moved into 0 .. n - 1 by whole turns of the ring (n > 0).
-int16_t ring_slot(int32_t x, int16_t n)
-{
-    int32_t r = x % n;
-    return int16_t(r < 0 ? r + n : r);
-}
-
 // A decimal integer in free format: white space, an optional sign, digits.
 // Values beyond 16 bits stop at the limit.
 bool read_int(sys::File* f, int16_t* value)
@@ -47,16 +40,11 @@ bool read_int(sys::File* f, int16_t* value)
     return true;
 }
 
-bool can_move(ZuxStack ws)
-{
-    return ws && ws->size > 0 && ws->size <= ws->maxsize;
-}
-
 text move(ZuxStack ws, int32_t by)
 {
-    if (!can_move(ws))
+    if (!ZuxStackUsable(ws))
         return nullptr;
-    ws->current = ring_slot(int32_t(ws->current) + by % ws->size, ws->size);
+    ws->current = ZuxStackRingSlot(int32_t(ws->current) + by % ws->size, ws->size);
     return ws->dir[ws->current];
 }
 

@@ -1,5 +1,6 @@
 // ZuxStack: the directory-stack record and its exactly-sized dir array. The
-// ring fields are stored, copied and printed here, never interpreted.
+// ring fields are stored, copied and printed here; of their meaning only the
+// ring arithmetic is kept here, for the stack moves and the chooser alike.
 #include "zux/zorq/zuxstack.h"
 
 #include "zux/zorq/error.h"
@@ -191,4 +192,15 @@ ZuxStack ZuxStackSetCurrent(int16_t current, ZuxStack w)
     if (w)
         w->current = current;
     return w;
+}
+
+int16_t ZuxStackUsable(ZuxStack w)
+{
+    return w && w->size > 0 && w->size <= w->maxsize;
+}
+
+int16_t ZuxStackRingSlot(int32_t x, int16_t size)
+{
+    int32_t r = x % size;
+    return int16_t(r < 0 ? r + size : r);
 }

@@ -38,3 +38,9 @@ int16_t ZuxStackGetCurrent(ZuxStack w);
 ZuxStack ZuxStackSetMaxsize(int16_t maxsize, ZuxStack w);
 ZuxStack ZuxStackSetLastadded(int16_t lastadded, ZuxStack w);
 ZuxStack ZuxStackSetCurrent(int16_t current, ZuxStack w);
+
+// The ring over the slots in use: a stack can be walked and shown only when
+// it has entries and no more than maxsize of them; a step from any slot
+// lands on ZuxStackRingSlot(slot + step, size), in 0 .. size - 1 (size > 0).
+int16_t ZuxStackUsable(ZuxStack w);
+int16_t ZuxStackRingSlot(int32_t x, int16_t size);
