@@ -3,6 +3,7 @@
 #include "zux/display/chooser.h"
 
 #include "platform/sys.h"
+#include "zux/display/sort.h"
 
 namespace {
 
@@ -26,23 +27,6 @@ constexpr int prompt_bottom = 25;
 constexpr int answer_column = 39;   // after the 38 characters of the prompt
 constexpr int status_column = 46;
 
-const char* path_of(text t)
-{
-    return t ? t : "";
-}
-
-// x modulo n, in 0 to n - 1 whatever the sign of x; n > 0.
-int16_t ring(int x, int16_t n)
-{
-    int r = x % n;
-    return static_cast<int16_t>(r < 0 ? r + n : r);
-}
-
-bool stack_usable(ZuxStack ws)
-{
-    return ws && ws->size > 0 && ws->size <= ws->maxsize;
-}
-
 // The slot of the oldest entry: slot 0 until the ring is full.
 int16_t stack_start(ZuxStack ws)
 {
@@ -57,7 +41,7 @@ int pick_slot(ZuxStack ws, int16_t start, int i)
 {
     if (i <= 0 || i > ws->size)
         return -1;
-    ws->current = ring(i + start - 1, ws->size);
+    ws->current = ZuxStackRingSlot(i + start - 1, ws->size);
     return ws->current;
 }
 
@@ -262,7 +246,7 @@ int display_list(nameset list, int perfect, int use_numbers, int use_stdout)
 
 int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers)
 {
-    if (!list && !stack_usable(ws))
+    if (!list && !ZuxStackUsable(ws))
         return -1;
     Pager p{};
     p.list = list;
@@ -320,11 +304,11 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
         sys::printf("Please choose one (<Enter> to abort): ");
         return zux_get_int();
     }
-    if (!stack_usable(ws))
+    if (!ZuxStackUsable(ws))
         return -1;
     int16_t start = stack_start(ws);
     for (int16_t k = 0; k < ws->size; ++k) {
-        int16_t slot = ring(k + start, ws->size);
+        int16_t slot = ZuxStackRingSlot(k + start, ws->size);
         sys::printf("%2d ", k + 1);
         sys::printf("%s", path_of(ws->dir[slot]));
         if (slot == ws->current)
@@ -359,11 +343,11 @@ void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_number
 
 void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers)
 {
-    if (!stack_usable(ws))
+    if (!ZuxStackUsable(ws))
         return;
     for (int16_t k = top; k <= bottom && k < ws->size; ++k) {
         int label = (k - top) % page_size;
-        int16_t slot = ring(k + start, ws->size);
+        int16_t slot = ZuxStackRingSlot(k + start, ws->size);
         if (use_numbers)
             sys::cprintf("%d  %s", label + 1, path_of(ws->dir[slot]));
         else
@@ -372,43 +356,6 @@ void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, i
             sys::cprintf(" *");
         sys::cprintf("\n\r");
     }
-}
-
-void sort_list(nameset list)
-{
-    if (list)
-        ssort(list, 0, static_cast<int16_t>(list->size - 1));
-}
-
-void ssort(nameset list, int16_t left, int16_t right)
-{
-    if (!list || left < 0 || right >= list->size)
-        return;
-    while (left < right) {
-        swap(list, static_cast<int16_t>((left + right) / 2), left);
-        int16_t last = left;
-        for (int16_t k = static_cast<int16_t>(left + 1); k <= right; ++k) {
-            // A far list's two elements read last are valid together.
-            if (sys::strcmp(path_of(elementAtNamesetArray(k, list)), path_of(elementAtNamesetArray(left, list))) < 0)
-                swap(list, ++last, k);
-        }
-        swap(list, left, last);
-        // The smaller part by recursion and the larger by the loop keeps the
-        // depth logarithmic; the two parts are independent, so the order is
-        // the same as with two recursive calls.
-        if (last - left < right - last) {
-            ssort(list, left, static_cast<int16_t>(last - 1));
-            left = static_cast<int16_t>(last + 1);
-        } else {
-            ssort(list, static_cast<int16_t>(last + 1), right);
-            right = static_cast<int16_t>(last - 1);
-        }
-    }
-}
-
-void swap(nameset list, int16_t i, int16_t j)
-{
-    exchangeNamesetElements(i, j, list);
 }
 
 int16_t zux_get_int()

@@ -19,11 +19,6 @@ void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_number
 // `top` and `bottom` are display positions: position k shows slot start + k.
 void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers);
 
-// Ascending by unsigned byte comparison of the whole paths.
-void sort_list(nameset list);
-void ssort(nameset list, int16_t left, int16_t right);
-void swap(nameset list, int16_t i, int16_t j);
-
 // A number typed on one line of standard input; 0 for an empty line, text
 // that is not a number, or the end of the input.
 int16_t zux_get_int();

@@ -6,6 +6,7 @@
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"
 #include "zux/display/chooser.h"
+#include "zux/display/sort.h"
 #include "zux/driver/run.h"
 #include "zux/match/search.h"
 #include "zux/stack/stack.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys.h"
-#include "zux/display/chooser.h"
+#include "zux/display/sort.h"
 #include "zux/zorq/nameset.h"
 #include "zux/zorq/text.h"
 
