@@ -10,6 +10,8 @@ void makeDir(char* path, const char* treefile, int* use_HOME);
 // confirms, a whole subtree; then cleans it from `treefile`. `path` is a path
 // buffer; it ends up holding the directory in stored form.
 void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME);
+constexpr int removeOne = 0;    // the `recursive` of deleteDir: off, on
+constexpr int removeTree = 1;
 // Deletes every file and directory below `dir`, leaving `dir` itself, and
 // ends in the parent of `dir`. Nothing outside `dir` is ever removed: the
 // walk confirms where it stands after every change of directory and stops

@@ -154,13 +154,13 @@ void valueMakeExtraDir(RunState* run, const char* arg)
 void valueRemoveDir(RunState* run, const char* arg)
 {
     sys::strcpy(run->tmp, arg);
-    deleteDir(run->tmp, run->treefile, 0, &run->use_HOME);
+    deleteDir(run->tmp, run->treefile, removeOne, &run->use_HOME);
 }
 
 void valueRemoveTree(RunState* run, const char* arg)
 {
     sys::strcpy(run->tmp, arg);
-    deleteDir(run->tmp, run->treefile, 1, &run->use_HOME);
+    deleteDir(run->tmp, run->treefile, removeTree, &run->use_HOME);
 }
 
 // ---------------------------------------------------------- tree files
