@@ -281,7 +281,7 @@ void rmDirFromList(const char* string, nameset n)
     for (int16_t i = 0; i < getSizeOfNamesetArray(n);) {
         const char* line = elementAtNamesetArray(i, n);
         if (line && in_subtree(line, t))
-            removeElementAtNamesetArray(i, n, 1);
+            removeElementAtNamesetArray(i, n, withTexts);
         else
             ++i;
     }

@@ -83,12 +83,12 @@ void zux_startup(RunState* run)
 
 int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxStack ws)
 {
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
-    freeNameset(ef, 1);
-    freeNameset(bd, 1);
-    freeNameset(nfs, 1);
-    freeZuxStack(ws, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
+    freeNameset(ef, withTexts);
+    freeNameset(bd, withTexts);
+    freeNameset(nfs, withTexts);
+    freeZuxStack(ws, withTexts);
     return 0;
 }
 

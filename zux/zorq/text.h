@@ -5,6 +5,11 @@
 
 typedef char* text;
 
+// The Deep and FreeAtPos flags of the collections: whether the strings of
+// the slots are copied or released with them.
+constexpr int16_t withTexts = 1;
+constexpr int16_t slotsOnly = 0;
+
 // Null, without a report, when size < 1.
 text textNewSize(int size);
 text textNew(const char* string);

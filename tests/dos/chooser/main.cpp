@@ -132,6 +132,6 @@ int main(int argc, char** argv)
     else
         sys::printf("screen: %d bytes differ\n", changed);
     sys::printf("cursor: %d %d -> %d %d\n", ti.curx, ti.cury, ti2.curx, ti2.cury);
-    freeNameset(list, 1);
+    freeNameset(list, withTexts);
     return 0;
 }

@@ -66,7 +66,7 @@ void stack_with(const char* dir)
     ZuxStack ws = ZuxStackNew(10);
     stack_add(ws, dir);
     stack_write(ws, "C:\\D\\STACK.ZUX");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
 }
 
 const Writer writers[] = {
@@ -80,7 +80,7 @@ const Writer writers[] = {
          nameset n = namesetNew();
          addToNamesetArray(textNew("/NEW"), n);
          writeList("C:\\D\\TREE.ZUX", n);
-         freeNameset(n, 1);
+         freeNameset(n, withTexts);
      }},
     {"stack_write", "STACK.ZUX", [] { stack_with("/NEW"); }},
 };
@@ -216,7 +216,7 @@ TEST_F(DataFileFake, ALostDataFileIsTakenFromItsWorkFile)
     read_treefile("C:\\D\\TREE.ZUX", n);
     ASSERT_EQ(1, getSizeOfNamesetArray(n));
     EXPECT_STREQ("/KEEP", elementAtNamesetArray(0, n));
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
     EXPECT_EQ("C:\\D\\TREE.ZUX\n", fake::tree("C:\\D"));
     EXPECT_EQ(lines({"/KEEP"}), fake::file("C:\\D\\TREE.ZUX"));
 }
@@ -236,7 +236,7 @@ TEST_F(DataFileFake, OnlyDataFilesAreTakenFromWorkFiles)
     stack_read(ws, "R:\\STACK.ZUX");
     ASSERT_EQ(1, ws->size);
     EXPECT_STREQ("/A", ws->dir[0]);
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     EXPECT_EQ("R:\\STACK.ZU$\n", fake::tree("R:\\"));
 }
 

@@ -224,7 +224,7 @@ TEST(Treefile, ReadTreefileNormalisesAndSkipsBlankLines)
     ASSERT_EQ(getSizeOfNamesetArray(n), 4);
     for (int16_t i = 0; i < 4; ++i)
         EXPECT_STREQ(elementAtNamesetArray(i, n), want[i]);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 
     sys::File* f = sys::fopen(tree_name, "w");
     ASSERT_NE(f, nullptr);
@@ -234,13 +234,13 @@ TEST(Treefile, ReadTreefileNormalisesAndSkipsBlankLines)
     read_treefile(tree_name, n);
     ASSERT_EQ(getSizeOfNamesetArray(n), 1);
     EXPECT_STREQ(elementAtNamesetArray(0, n), "/B");
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 
     sys::unlink(tree_name);
     n = namesetNew();
     read_treefile(tree_name, n);
     EXPECT_EQ(getSizeOfNamesetArray(n), 0);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Treefile, CleanPath)
@@ -331,7 +331,7 @@ TEST(Treefile, CleanTreeFileWritesWhatTheListWould)
         read_treefile(list_name, n);
         rmDirFromList(dir, n);
         writeList(list_name, n);
-        freeNameset(n, 1);
+        freeNameset(n, withTexts);
 
         sys::File* a = sys::fopen(tree_name, "r");
         sys::File* b = sys::fopen(list_name, "r");
@@ -373,7 +373,7 @@ TEST(Treefile, WriteListSkipsNothingButGaps)
     addToNamesetArray(textNew("/A"), n);
     putElementAtNamesetArray(textNew("/C"), 2, n);
     writeList(tree_name, n);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
     char got[100];
     lines_of(tree_name, got, sizeof got);
     EXPECT_STREQ(got, "/A|/C||");

@@ -50,7 +50,7 @@ TEST_F(TreefileFake, ReadTreefileOnAMissingFileSaysNothing)
     read_treefile("C:\\NONE.ZUX", n);
     EXPECT_EQ(getSizeOfNamesetArray(n), 0);
     EXPECT_EQ(fake::err() + fake::out(), "");
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST_F(TreefileFake, GetCurPath)

@@ -77,12 +77,12 @@ protected:
     void SetUp() override { fake::reset(); }
     void TearDown() override
     {
-        freeNameset(list, 1);
-        freeZuxStack(ws, 1);
+        freeNameset(list, withTexts);
+        freeZuxStack(ws, withTexts);
     }
     int choose(int size, const std::vector<int>& keys, int use_numbers = 0, int perfect = 1)
     {
-        freeNameset(list, 1);
+        freeNameset(list, withTexts);
         list = make_list(size);
         fake::set_keys(keys);
         return display_list_conio(list, nullptr, perfect, use_numbers);
@@ -258,7 +258,7 @@ TEST_F(Chooser, AFarListOfFiveThousandIsPagedThrough)
     };
     for (const Case& c : cases) {
         fake::reset();
-        freeNameset(list, 1);
+        freeNameset(list, withTexts);
         list = namesetNewFar();
         for (int e = 5000; e >= 1; --e)
             addToNamesetArray(textNew(path(e).c_str()), list);
@@ -303,7 +303,7 @@ TEST_F(Chooser, TheStackIsShownOldestFirstAndAPickBecomesCurrent)
     };
     for (const StackCase& c : cases) {
         fake::reset();
-        freeZuxStack(ws, 1);
+        freeZuxStack(ws, withTexts);
         ws = make_stack(c.maxsize, c.size, c.lastadded, c.current);
         fake::set_keys(c.keys);
         EXPECT_EQ(display_list_conio(nullptr, ws, 0, c.use_numbers), c.result) << c.what;
@@ -331,7 +331,7 @@ TEST_F(Chooser, NothingIsShownForAnUnusableStackOrNoInput)
     fake::fill_screen('.', 0x07);
     ws = make_stack(10, 0, -1, -1);
     EXPECT_EQ(display_list_conio(nullptr, ws, 0, 0), -1);
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     ws = make_stack(2, 3, 0, 0);
     EXPECT_EQ(display_list_conio(nullptr, ws, 0, 0), -1);
     EXPECT_EQ(display_list_stdout(nullptr, ws, 0), -1);
@@ -420,7 +420,7 @@ TEST_F(Chooser, StdoutListIsNumberedAndTakesATypedLine)
     };
     for (const Case& c : cases) {
         fake::reset();
-        freeNameset(list, 1);
+        freeNameset(list, withTexts);
         list = namesetNew();
         addToNamesetArray(textNew("c:/b"), list);
         addToNamesetArray(textNew("c:/a"), list);
@@ -449,7 +449,7 @@ TEST_F(Chooser, StdoutStackIsShownOldestFirst)
     };
     for (const Case& c : cases) {
         fake::reset();
-        freeZuxStack(ws, 1);
+        freeZuxStack(ws, withTexts);
         ws = make_stack(10, 10, 4, 4);
         fake::set_stdin(c.input);
         EXPECT_EQ(display_list_stdout(nullptr, ws, 0), c.result) << c.input;

@@ -42,7 +42,7 @@ TEST(SortList, OrdersByUnsignedBytesWithCaseSignificant)
         sort_list(list);
         for (int16_t k = 0; k < 8; ++k)
             EXPECT_STREQ(elementAtNamesetArray(k, list), sorted[k]) << k << " far " << far;
-        freeNameset(list, 1);
+        freeNameset(list, withTexts);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(SortList, LongListsInAnyStartingOrder)
             EXPECT_EQ(list->size, n) << order;
             EXPECT_TRUE(ascending(list)) << order << " far " << far;
             EXPECT_STREQ(elementAtNamesetArray(0, list), "d:/00000") << order;
-            freeNameset(list, 1);
+            freeNameset(list, withTexts);
         }
     }
 }
@@ -75,7 +75,7 @@ TEST(SortList, EmptyAndNullListsAndSwapsOutOfRange)
     sort_list(list);
     EXPECT_EQ(list->size, 0);
     const char* const paths[] = {"a", "b"};
-    freeNameset(list, 1);
+    freeNameset(list, withTexts);
     list = list_of(paths, 2);
     swap(list, 0, 2);
     swap(list, -1, 1);
@@ -84,7 +84,7 @@ TEST(SortList, EmptyAndNullListsAndSwapsOutOfRange)
     EXPECT_STREQ(list->array[0], "b");
     ssort(list, 0, 1);
     EXPECT_STREQ(list->array[0], "a");
-    freeNameset(list, 1);
+    freeNameset(list, withTexts);
 }
 
 }  // namespace

@@ -108,9 +108,9 @@ TEST(Search, Cases)
             scanfile(c.arg, tree_name, c.ignore_case, pm, wm, bd, 0, 1, c.wildOnly);
             EXPECT_STREQ(joined(pm), c.perfect) << "argument " << c.arg << " in " << c.lines << " far " << far;
             EXPECT_STREQ(joined(wm), c.wild) << "argument " << c.arg << " in " << c.lines << " far " << far;
-            freeNameset(pm, 1);
-            freeNameset(wm, 1);
-            freeNameset(bd, 1);
+            freeNameset(pm, withTexts);
+            freeNameset(wm, withTexts);
+            freeNameset(bd, withTexts);
         }
     }
     sys::unlink(tree_name);
@@ -126,8 +126,8 @@ TEST(Search, TwoFilesShareTheLists)
     scanfile("foo", tree2_name, 1, pm, wm, nullptr, 0, 1, 0);
     EXPECT_STREQ(joined(pm), "/src/foo|/b/foo|");
     EXPECT_STREQ(joined(wm), "/a/foox|");
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
     sys::unlink(tree_name);
     sys::unlink(tree2_name);
 }
@@ -144,8 +144,8 @@ TEST(Search, LineWithANulByte)
     scanfile("bar", tree_name, 0, pm, wm, nullptr, 0, 1, 0);
     EXPECT_STREQ(joined(pm), "/x/foo|");
     EXPECT_STREQ(joined(wm), "");
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
     sys::unlink(tree_name);
 }
 
@@ -157,23 +157,23 @@ TEST(Search, RelativeFilesJoinTheirDirectory)
     nameset pm = namesetNew(), wm = namesetNew(), bd = namesetNew();
     scanfile("foo", name, 0, pm, wm, bd, 1, 1, 0);
     EXPECT_STREQ(joined(pm), "SRCHPROJ/sub/foo|");
-    freeNameset(pm, 1);
+    freeNameset(pm, withTexts);
     // The ban test sees the joined path.
     pm = namesetNew();
     addToNamesetArray(textNew("srchproj/s"), bd);
     scanfile("foo", name, 0, pm, wm, bd, 1, 1, 0);
     EXPECT_STREQ(joined(pm), "");
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
-    freeNameset(bd, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
+    freeNameset(bd, withTexts);
     // Without a directory in the name there is nothing to join.
     put(tree_name, "sub/foo\n");
     pm = namesetNew();
     wm = namesetNew();
     scanfile("foo", tree_name, 0, pm, wm, nullptr, 1, 1, 0);
     EXPECT_STREQ(joined(pm), "sub/foo|");
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
     sys::unlink(name);
     sys::unlink(tree_name);
     sys::rmdir("SRCHPROJ");
@@ -193,7 +193,7 @@ TEST(Search, BanAndDuplicateTests)
                       {"/lib/src", 0}, {"/lib/x/y", 1}, {"/lib", 0}};
     for (const auto& b : bans)
         EXPECT_EQ(checkban(b.dir, bd), b.banned) << b.dir;
-    freeNameset(bd, 1);
+    freeNameset(bd, withTexts);
 
     for (bool far : list_kinds) {
         nameset pm = newList(far), wm = newList(far);
@@ -204,8 +204,8 @@ TEST(Search, BanAndDuplicateTests)
         EXPECT_EQ(check_double_match("/src/FO", 1, pm, wm), 0);
         EXPECT_EQ(check_double_match("/A/B", 0, pm, wm), 1);
         EXPECT_EQ(check_double_match(nullptr, 1, pm, wm), 0);
-        freeNameset(pm, 1);
-        freeNameset(wm, 1);
+        freeNameset(pm, withTexts);
+        freeNameset(wm, withTexts);
     }
 }
 
@@ -239,8 +239,8 @@ TEST(Search, Aliases)
         scanaliasfile(c.arg, tree_name, pm, wm, 1, c.wildOnly);
         EXPECT_STREQ(joined(pm), c.perfect) << "argument " << c.arg << " in " << c.lines;
         EXPECT_STREQ(joined(wm), c.wild) << "argument " << c.arg << " in " << c.lines;
-        freeNameset(pm, 1);
-        freeNameset(wm, 1);
+        freeNameset(pm, withTexts);
+        freeNameset(wm, withTexts);
     }
     sys::unlink(tree_name);
 }
@@ -252,8 +252,8 @@ TEST(Search, AliasAlreadyFoundIsNotAddedTwice)
     addToNamesetArray(textNew("/WORK/DIR"), pm);
     scanaliasfile("w", tree_name, pm, wm, 1, 0);
     EXPECT_STREQ(joined(pm), "/WORK/DIR|");
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
     sys::unlink(tree_name);
 }
 
@@ -262,8 +262,8 @@ TEST(Search, MissingAliasFileAddsNothing)
     nameset pm = namesetNew(), wm = namesetNew();
     scanaliasfile("w", "NOALIAS.ZUX", pm, wm, 1, 0);
     EXPECT_EQ(getSizeOfNamesetArray(pm) + getSizeOfNamesetArray(wm), 0);
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ protected:
     }
     void TearDown() override
     {
-        freeNameset(pm, 1);
-        freeNameset(wm, 1);
-        freeNameset(bd, 1);
+        freeNameset(pm, withTexts);
+        freeNameset(wm, withTexts);
+        freeNameset(bd, withTexts);
         fake::reset();
     }
 };

@@ -105,8 +105,8 @@ TEST(SearchFuzz, ShortcutsChangeNoResult)
         reference(arg, lines, ic, wildOnly, &want_pm, &want_wm);
         EXPECT_EQ(items(pm), want_pm) << "argument " << arg << " ignore_case " << ic << " in\n" << content;
         EXPECT_EQ(items(wm), want_wm) << "argument " << arg << " ignore_case " << ic << " in\n" << content;
-        freeNameset(pm, 1);
-        freeNameset(wm, 1);
+        freeNameset(pm, withTexts);
+        freeNameset(wm, withTexts);
     }
     sys::unlink(tree_name);
 }

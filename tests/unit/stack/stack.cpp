@@ -70,7 +70,7 @@ TEST(Stack, FirstAdditionCreatesTheFile)
     EXPECT_STREQ(state(ws), "0 0|A");
     stack_write(ws, stack_name);
     EXPECT_STREQ(file_lines(), "0 0|A|");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     sys::unlink(stack_name);
 }
 
@@ -80,7 +80,7 @@ TEST(Stack, FullRingOverwritesTheOldest)
     EXPECT_STREQ(state(ws), "0 0|D|B|C");
     stack_write(ws, stack_name);
     EXPECT_STREQ(file_lines(), "0 0|D|B|C|");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
 
     struct {
         bool push;
@@ -97,7 +97,7 @@ TEST(Stack, FullRingOverwritesTheOldest)
         ASSERT_NE(t, nullptr);
         EXPECT_STREQ(t, m.dir) << (m.push ? "push " : "pop ") << m.count;
         EXPECT_EQ(ws->current, m.current) << (m.push ? "push " : "pop ") << m.count;
-        freeZuxStack(ws, 1);
+        freeZuxStack(ws, withTexts);
     }
 
     // A pop of 1 from slot 2 returns to the newest entry.
@@ -108,7 +108,7 @@ TEST(Stack, FullRingOverwritesTheOldest)
     // The next addition takes the slot of the oldest, B.
     stack_add(ws, "E");
     EXPECT_STREQ(state(ws), "1 1|D|E|C");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     sys::unlink(stack_name);
 }
 
@@ -121,7 +121,7 @@ TEST(Stack, PartialRingWrapsFromOldestToNewest)
     EXPECT_STREQ(stack_pop(ws, 1), "A");
     stack_add(ws, "D");
     EXPECT_STREQ(state(ws), "3 3|A|B|C|D");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     sys::unlink(stack_name);
 }
 
@@ -161,12 +161,12 @@ TEST(Stack, ReadingOddFiles)
         put(c.file);
         ZuxStack ws = read_with(c.maxsize);
         EXPECT_STREQ(state(ws), c.state) << "file \"" << c.file << "\" maxsize " << c.maxsize;
-        freeZuxStack(ws, 1);
+        freeZuxStack(ws, withTexts);
     }
     sys::unlink(stack_name);
     ZuxStack ws = read_with(10);
     EXPECT_STREQ(state(ws), "-1 -1") << "no file";
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
 }
 
 TEST(Stack, EmptyStackDoesNotMove)
@@ -176,7 +176,7 @@ TEST(Stack, EmptyStackDoesNotMove)
     EXPECT_EQ(stack_push(ws, 1), nullptr);
     EXPECT_EQ(stack_pop(ws, 1), nullptr);
     EXPECT_STREQ(state(ws), "-1 -1");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     EXPECT_EQ(stack_push(nullptr, 1), nullptr);
     sys::unlink(stack_name);
 }
@@ -192,7 +192,7 @@ TEST(Stack, MaxsizeZeroLeavesTheFileAlone)
     EXPECT_EQ(stack_push(ws, 1), nullptr);
     stack_write(ws, stack_name);
     EXPECT_STREQ(file_lines(), "1 1|A|B|");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     sys::unlink(stack_name);
 }
 
@@ -201,12 +201,12 @@ TEST(Stack, FileWrittenWithTenReadWithFive)
     const char* const dirs[] = {"/1", "/2", "/3", "/4", "/5", "/6", "/7"};
     ZuxStack ws = added(10, dirs, 7);
     stack_write(ws, stack_name);
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     ws = read_with(5);
     EXPECT_STREQ(state(ws), "0 0|/1|/2|/3|/4|/5");
     stack_write(ws, stack_name);
     EXPECT_STREQ(file_lines(), "0 0|/1|/2|/3|/4|/5|");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     sys::unlink(stack_name);
 }
 
@@ -220,10 +220,10 @@ TEST(Stack, WriteThenReadIsTheSameStack)
     char before[400];
     sys::strcpy(before, state(ws));
     EXPECT_STREQ(before, "0 1|/Y|/A B/C|/X|d:/");
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     ws = read_with(4);
     EXPECT_STREQ(state(ws), before);
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     sys::unlink(stack_name);
 }
 
@@ -232,7 +232,7 @@ TEST(Stack, FileLinesEndWithCrLf)
 {
     ZuxStack ws = added(3, abcd, 4);
     stack_write(ws, stack_name);
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     char bytes[40];
     int k = 0;
     sys::File* f = sys::fopen(stack_name, "r");

@@ -15,7 +15,7 @@ protected:
     void SetUp() override { fake::reset(); }
     void TearDown() override
     {
-        freeZuxStack(ws, 1);
+        freeZuxStack(ws, withTexts);
         fake::reset();
     }
     void ring_dbc()

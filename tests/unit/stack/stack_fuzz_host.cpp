@@ -113,13 +113,13 @@ TEST(StackFuzz, RandomFilesStayInsideTheRing)
                     ASSERT_EQ(again->lastadded, ws->lastadded) << what;
                     ASSERT_EQ(again->current, ws->current) << what;
                 }
-                freeZuxStack(again, 1);
+                freeZuxStack(again, withTexts);
                 break;
             }
             }
             check(ws, what + " after step " + std::to_string(op));
         }
-        freeZuxStack(ws, 1);
+        freeZuxStack(ws, withTexts);
     }
     sys::unlink(stack_name);
 }

@@ -27,7 +27,7 @@ TEST(Nameset, OutOfRangeReadsGiveNull)
     EXPECT_EQ(elementAtNamesetArray(2, n), nullptr);
     EXPECT_STREQ(elementAtNamesetArray(1, n), "b");
     EXPECT_EQ(elementAtNamesetArray(0, nullptr), nullptr);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, PutBeyondTheEndLeavesNullGaps)
@@ -39,7 +39,7 @@ TEST(Nameset, PutBeyondTheEndLeavesNullGaps)
     for (int16_t k = 2; k < 5; ++k)
         EXPECT_EQ(elementAtNamesetArray(k, n), nullptr) << "slot " << k;
     EXPECT_EQ(elementAtNamesetArray(5, n), t);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, InsertShiftsUpAndActsAsPutBeyondTheEnd)
@@ -56,32 +56,32 @@ TEST(Nameset, InsertShiftsUpAndActsAsPutBeyondTheEnd)
         else
             EXPECT_EQ(elementAtNamesetArray(k, n), nullptr) << "slot " << k;
     }
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, RemoveShiftsDownAndIgnoresOutOfRange)
 {
     nameset n = setOf("a", "b", "c");
-    removeElementAtNamesetArray(3, n, 1);
-    removeElementAtNamesetArray(-1, n, 1);
+    removeElementAtNamesetArray(3, n, withTexts);
+    removeElementAtNamesetArray(-1, n, withTexts);
     EXPECT_EQ(getSizeOfNamesetArray(n), 3);
-    removeElementAtNamesetArray(0, n, 1);
+    removeElementAtNamesetArray(0, n, withTexts);
     ASSERT_EQ(getSizeOfNamesetArray(n), 2);
     EXPECT_STREQ(elementAtNamesetArray(0, n), "b");
     EXPECT_STREQ(elementAtNamesetArray(1, n), "c");
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, RemovingTheOnlySlotReleasesTheArray)
 {
     nameset n = namesetNew();
     addToNamesetArray(textNew("only"), n);
-    removeElementAtNamesetArray(0, n, 1);
+    removeElementAtNamesetArray(0, n, withTexts);
     EXPECT_EQ(n->array, nullptr);
     EXPECT_EQ(n->size, 0);
     EXPECT_TRUE(isEmptyNamesetArray(n));
     EXPECT_FALSE(namesetHasArray(n));
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, FreeAtPosAndDeepCountOnlyWhenOne)
@@ -110,7 +110,7 @@ TEST(Nameset, ResizeToZeroOrCurrentCountChangesNothing)
     setSizeOfNamesetArray(n, 3);
     EXPECT_EQ(getSizeOfNamesetArray(n), 3);
     EXPECT_EQ(elementAtNamesetArray(2, n), nullptr);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, NullSetsAreAccepted)
@@ -118,31 +118,31 @@ TEST(Nameset, NullSetsAreAccepted)
     addToNamesetArray(nullptr, nullptr);
     putElementAtNamesetArray(nullptr, 3, nullptr);
     insertElementAtNamesetArray(nullptr, 0, nullptr);
-    removeElementAtNamesetArray(0, nullptr, 1);
+    removeElementAtNamesetArray(0, nullptr, withTexts);
     setSizeOfNamesetArray(nullptr, 4);
     extendNamesetArray(nullptr, nullptr);
-    freeNameset(nullptr, 1);
+    freeNameset(nullptr, withTexts);
     EXPECT_EQ(getSizeOfNamesetArray(nullptr), 0);
     EXPECT_TRUE(isEmptyNamesetArray(nullptr));
     EXPECT_EQ(namesetGetArray(nullptr), nullptr);
-    EXPECT_EQ(copyNameset(nullptr, 1), nullptr);
+    EXPECT_EQ(copyNameset(nullptr, withTexts), nullptr);
 }
 
 TEST(Nameset, CopiesKeepCountOrderAndGaps)
 {
     nameset src = setOf("a", "b");
     putElementAtNamesetArray(textNew("d"), 3, src);
-    nameset deep = copyNameset(src, 1);
-    nameset shallow = copyNameset(src, 0);
+    nameset deep = copyNameset(src, withTexts);
+    nameset shallow = copyNameset(src, slotsOnly);
     ASSERT_EQ(getSizeOfNamesetArray(deep), 4);
     ASSERT_EQ(getSizeOfNamesetArray(shallow), 4);
     EXPECT_EQ(elementAtNamesetArray(2, deep), nullptr);
     EXPECT_STREQ(elementAtNamesetArray(3, deep), "d");
     EXPECT_NE(elementAtNamesetArray(0, deep), elementAtNamesetArray(0, src));
     EXPECT_EQ(elementAtNamesetArray(0, shallow), elementAtNamesetArray(0, src));
-    freeNameset(shallow, 0);
-    freeNameset(deep, 1);
-    freeNameset(src, 1);
+    freeNameset(shallow, slotsOnly);
+    freeNameset(deep, withTexts);
+    freeNameset(src, withTexts);
 }
 
 TEST(Nameset, ExtendingASetIntoItselfDoublesIt)
@@ -152,7 +152,7 @@ TEST(Nameset, ExtendingASetIntoItselfDoublesIt)
     ASSERT_EQ(getSizeOfNamesetArray(n), 4);
     EXPECT_EQ(elementAtNamesetArray(2, n), elementAtNamesetArray(0, n));
     setSizeOfNamesetArray(n, 2);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, Searches)
@@ -169,7 +169,7 @@ TEST(Nameset, Searches)
     EXPECT_TRUE(eqText("A", "A"));
     EXPECT_FALSE(eqText("A", "a"));
     EXPECT_FALSE(eqText(nullptr, nullptr));
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Nameset, MatchNamesetReusesItsResult)
@@ -184,7 +184,7 @@ TEST(Nameset, MatchNamesetReusesItsResult)
     ASSERT_EQ(getSizeOfIntset(second), 1);
     EXPECT_EQ(elementAtIntset(0, second), 1);
     EXPECT_EQ(getSizeOfIntset(matchNameset("z", n)), 0);
-    freeNameset(n, 1);
+    freeNameset(n, withTexts);
 }
 
 TEST(Intset, BoundsGrowthAndRemoval)
@@ -228,21 +228,21 @@ TEST(ZuxStack, FieldsAndDir)
     putElementAtZuxStackDir(textNew("c:/b"), 1, w);
     EXPECT_EQ(getSizeOfZuxStackDir(w), 2);
     EXPECT_EQ(elementAtZuxStackDir(0, w), nullptr);
-    ZuxStack copy = copyZuxStack(w, 1);
+    ZuxStack copy = copyZuxStack(w, withTexts);
     EXPECT_EQ(ZuxStackGetLastadded(copy), 3);
     EXPECT_EQ(ZuxStackGetCurrent(copy), 2);
     EXPECT_EQ(ZuxStackGetMaxsize(copy), 10);
     EXPECT_STREQ(elementAtZuxStackDir(1, copy), "c:/b");
     EXPECT_NE(elementAtZuxStackDir(1, copy), elementAtZuxStackDir(1, w));
-    removeElementAtZuxStackDir(0, w, 1);
-    removeElementAtZuxStackDir(0, w, 1);
+    removeElementAtZuxStackDir(0, w, withTexts);
+    removeElementAtZuxStackDir(0, w, withTexts);
     EXPECT_EQ(ZuxStackGetDir(w), nullptr);
     EXPECT_FALSE(ZuxStackHasDir(w));
-    freeZuxStack(copy, 1);
-    freeZuxStack(w, 1);
+    freeZuxStack(copy, withTexts);
+    freeZuxStack(w, withTexts);
     EXPECT_EQ(ZuxStackSetCurrent(1, nullptr), nullptr);
     EXPECT_EQ(ZuxStackGetMaxsize(nullptr), 0);
-    freeZuxStack(nullptr, 1);
+    freeZuxStack(nullptr, withTexts);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void apply(const Step& s, nameset n)
         insertElementAtNamesetArray(textNew(s.s), s.a, n);
         break;
     case Op::remove:
-        removeElementAtNamesetArray(s.a, n, 1);
+        removeElementAtNamesetArray(s.a, n, withTexts);
         break;
     case Op::exchange:
         exchangeNamesetElements(s.a, s.b, n);
@@ -87,8 +87,8 @@ TEST(FarSet, HoldsWhatASetInTheHeapHoldsUnderTheSameOperations)
         expect_same(near, far, step++);
     }
     EXPECT_EQ(nullptr, namesetGetArray(far));
-    freeNameset(near, 1);
-    freeNameset(far, 1);
+    freeNameset(near, withTexts);
+    freeNameset(far, withTexts);
 }
 
 TEST(FarSet, KeepsCopiesAndTheLastTwoReadsStayValid)
@@ -107,12 +107,12 @@ TEST(FarSet, KeepsCopiesAndTheLastTwoReadsStayValid)
     EXPECT_STREQ("/bb", elementAtNamesetArray(1, far));
     EXPECT_EQ(2, inNameset("/ccc", far));
     EXPECT_EQ(-1, inNameset("/CCC", far));
-    nameset copy = copyNameset(far, 0);
-    removeElementAtNamesetArray(0, far, 0);
+    nameset copy = copyNameset(far, slotsOnly);
+    removeElementAtNamesetArray(0, far, slotsOnly);
     EXPECT_EQ(3, getSizeOfNamesetArray(copy));
     EXPECT_STREQ("/a", elementAtNamesetArray(0, copy));
-    freeNameset(copy, 0);
-    freeNameset(far, 1);
+    freeNameset(copy, slotsOnly);
+    freeNameset(far, withTexts);
 }
 
 // The lookup that ignores case finds a string while it is in a slot, and
@@ -131,7 +131,7 @@ TEST(FarSet, TheIgnoreCaseLookupFollowsTheSlots)
         EXPECT_EQ(0, inNamesetIgnoreCase(nullptr, n));
         exchangeNamesetElements(0, 1, n);
         EXPECT_EQ(1, inNamesetIgnoreCase("/src/foo", n));
-        removeElementAtNamesetArray(1, n, 1);
+        removeElementAtNamesetArray(1, n, withTexts);
         EXPECT_EQ(0, inNamesetIgnoreCase("/src/foo", n));
         EXPECT_EQ(1, inNamesetIgnoreCase("/A/B", n));
         if (n->far) {
@@ -139,7 +139,7 @@ TEST(FarSet, TheIgnoreCaseLookupFollowsTheSlots)
             EXPECT_EQ(0, inNamesetIgnoreCase("/a/b", n));
             EXPECT_EQ(1, inNamesetIgnoreCase("/NEW", n));
         }
-        freeNameset(n, 1);
+        freeNameset(n, withTexts);
     }
     EXPECT_EQ(0, inNamesetIgnoreCase("/x", nullptr));
 }
@@ -165,7 +165,7 @@ TEST(FarSet, HoldsThousandsOfLongStrings)
         s[59] = 'x';
         ASSERT_EQ(0, inNamesetIgnoreCase(s, far)) << s;
     }
-    freeNameset(far, 1);
+    freeNameset(far, withTexts);
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ TEST(ZorqLimits, SixteenThousandThreeHundredEightyThreeSlotsFit)
         for (int k = 0; k < 16383; ++k)
             addToNamesetArray(nullptr, n);
         EXPECT_EQ(getSizeOfNamesetArray(n), 16383);
-        freeNameset(n, 1);
+        freeNameset(n, withTexts);
     }
     ZuxStack w = ZuxStackNew(10);
     putElementAtZuxStackDir(nullptr, 16382, w);
     EXPECT_EQ(getSizeOfZuxStackDir(w), 16383);
-    freeZuxStack(w, 1);
+    freeZuxStack(w, withTexts);
 }
 
 void addSlots(int count, nameset n)
@@ -84,9 +84,9 @@ const Failure failures[] = {
     {"setSizeOfNamesetArray(n, size)", [] { addToNamesetArray(nullptr, namesetNew()); }},
     {"setSizeOfIntset(i, size)", [] { addToIntset(1, intsetNew()); }},
     {"setSizeOfZuxStackDir(w, size)", [] { addToZuxStackDir(nullptr, ZuxStackNew(3)); }},
-    {"copyNameset()", [] { copyNameset(namesetNew(), 1); }},
+    {"copyNameset()", [] { copyNameset(namesetNew(), withTexts); }},
     {"copyIntset()", [] { copyIntset(intsetNew()); }},
-    {"copyZuxStack()", [] { copyZuxStack(ZuxStackNew(3), 1); }},
+    {"copyZuxStack()", [] { copyZuxStack(ZuxStackNew(3), withTexts); }},
 };
 
 TEST(ZorqLimits, EveryFailedAllocationIsReportedByItsOperation)

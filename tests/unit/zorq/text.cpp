@@ -113,7 +113,7 @@ TEST(Text, Dumps)
                 putElementAtNamesetArray(textNew("c"), 2, n);
             }
             printNameset(d.kind == 0 ? ">" : "", n, f, d.showEmpty);
-            freeNameset(n, 1);
+            freeNameset(n, withTexts);
         } else if (d.kind == 3) {
             intset i = intsetNew();
             addToIntset(4, i);
@@ -127,7 +127,7 @@ TEST(Text, Dumps)
                 ZuxStackSetLastadded(1, w);
             }
             printZuxStack("", w, f, d.showEmpty);
-            freeZuxStack(w, 1);
+            freeZuxStack(w, withTexts);
         }
         sys::fclose(f);
         char got[400];
