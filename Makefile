@@ -50,11 +50,11 @@ $(BUILD)/boot/sector.bin: $(wildcard gorvex/boot/*.asm gorvex/boot/*.inc)
 	nasm -f bin -I gorvex/boot/ -o $@ gorvex/boot/sector.asm
 	@echo "sector image: $$(stat -c %s $@) bytes"
 
--include platform/dos/dos.mk
+include platform/dos/dos.mk
 # Extra DOS test programs: tests/dos/<name>/<name>.mk, with the rules of dos.mk.
--include $(wildcard tests/dos/*/*.mk)
--include tests/freedos/freedos.mk
--include tests/bench/dos.mk
+include $(wildcard tests/dos/*/*.mk)
+include tests/freedos/freedos.mk
+include tests/bench/dos.mk
 
 test: setup
 	@$(MAKE) --no-print-directory package host-san

@@ -25,7 +25,7 @@ dos_objs = $(patsubst %,$(DOS_OBJ)/%.o,$(basename $(1)))
 
 DOS_SYS_SRC := $(wildcard platform/common/*.cpp platform/dos/*.cpp)
 DOS_LIBSYS := $(DOS)/libsys.a
-ZUX_ALL_SRC := $(shell find zux -name '*.cpp' 2>/dev/null | sort)
+ZUX_ALL_SRC := $(shell find zux -name '*.cpp' | sort)
 ZUX_MAIN_SRC := zux/driver/main.cpp
 ZUX_PARTS_SRC := $(filter-out $(ZUX_MAIN_SRC),$(ZUX_ALL_SRC))
 GORVEX_SRC := $(wildcard gorvex/*.cpp gorvex/*.S)
@@ -40,15 +40,11 @@ dos_test_name = T$(shell echo $(1) | cut -c1-7 | tr a-z A-Z)
 DOS_TEST_SUBS := $(foreach s,$(notdir $(wildcard tests/unit/*)),$(if $(call dos_test_src,$(s)),$(s)))
 DOS_TESTS := $(foreach s,$(DOS_TEST_SUBS),$(DOS)/$(call dos_test_name,$(s)).EXE)
 
-DOS_PROGRAMS := $(DOS)/ZUX.EXE $(DOS)/PROOF.EXE $(DOS)/LAUNCH.COM $(DOS_TESTS)
-ifneq ($(GORVEX_SRC),)
-DOS_PROGRAMS += $(DOS)/GORVEX.COM
-endif
+DOS_PROGRAMS := $(DOS)/ZUX.EXE $(DOS)/GORVEX.COM $(DOS)/PROOF.EXE $(DOS)/LAUNCH.COM $(DOS_TESTS)
 
 .PHONY: dos
 dos: $(DOS_PROGRAMS)
-	@for f in ZUX.EXE GORVEX.COM; do \
-	    if [ -f $(DOS)/$$f ]; then echo "$$f: $$(stat -c %s $(DOS)/$$f) bytes"; fi; done
+	@for f in ZUX.EXE GORVEX.COM; do echo "$$f: $$(stat -c %s $(DOS)/$$f) bytes"; done
 
 # The objects depend on this file, which holds their flags.
 $(DOS_OBJ)/%.o: %.cpp platform/dos/dos.mk
