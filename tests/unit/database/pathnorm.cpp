@@ -56,9 +56,16 @@ TEST(Pathnorm, EdgeCases)
     }
 }
 
-TEST(Pathnorm, NullIsIgnored)
+// Without a buffer, or without room for a path, there is nothing to write.
+TEST(Pathnorm, NoBufferOrNoRoomChangesNothing)
 {
     zux_fixpath(nullptr, DD_MAXDIR);
+    const int no_room[] = {0, -1};
+    for (int lim : no_room) {
+        char buf[] = "C:\\DOS\\";
+        zux_fixpath(buf, lim);
+        EXPECT_STREQ(buf, "C:\\DOS\\") << "lim " << lim;
+    }
 }
 
 // `path` normalised into `once`, and `once` normalised again into `twice`.
