@@ -23,16 +23,21 @@ protected:
     }
     void TearDown() override { fake::reset(); }
 
-    int zux(std::vector<const char*> args)
+    // A run; its status is 0 whatever it met, so that no batch file takes
+    // a search that found nothing for a failure of zux.
+    void zux(std::vector<const char*> args)
     {
+        std::string line = "zux";
+        for (const char* a : args)
+            line += std::string(" ") + a;
         args.insert(args.begin(), "zux");
-        return zux_run(int(args.size()), const_cast<char**>(args.data()));
+        EXPECT_EQ(zux_run(int(args.size()), const_cast<char**>(args.data())), 0) << line;
     }
 };
 
 TEST_F(Flow, DirectCdModeGoesToAnExistingDirectory)
 {
-    EXPECT_EQ(zux({"-c", "sub"}), 0);
+    zux({"-c", "sub"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB");
     EXPECT_EQ(withoutCr(fake::out()), "-> sub\n");
     EXPECT_FALSE(fake::exists("C:\\TREEDATA.ZUX")) << "no tree file is read or built";
@@ -40,14 +45,14 @@ TEST_F(Flow, DirectCdModeGoesToAnExistingDirectory)
 
 TEST_F(Flow, AnExistingDirectoryInNoTreeFileIsGoneTo)
 {
-    EXPECT_EQ(zux({"-Q", "sub"}), 0);
+    zux({"-Q", "sub"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB");
     EXPECT_EQ(withoutCr(fake::out()).find("-> "), std::string::npos);
 }
 
 TEST_F(Flow, NothingFoundChangesNothing)
 {
-    EXPECT_EQ(zux({"-c", "nothere"}), 0);
+    zux({"-c", "nothere"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK");
     std::string err = withoutCr(fake::err());
     const std::string want =
@@ -59,7 +64,7 @@ TEST_F(Flow, NothingFoundChangesNothing)
 
 TEST_F(Flow, NoArgumentsGoToTheRoot)
 {
-    EXPECT_EQ(zux({}), 0);
+    zux({});
     EXPECT_EQ(fake::cwd(), "C:\\");
     std::string out = withoutCr(fake::out());
     EXPECT_EQ(out.substr(out.size() - 5), "-> /\n") << out;
@@ -69,22 +74,22 @@ TEST_F(Flow, NoArgumentsGoHome)
 {
     fake::make_dirs("C:\\HOME\\ME");
     fake::set_env("HOME", "C:\\HOME\\ME\\");
-    EXPECT_EQ(zux({"-j"}), 0);
+    zux({"-j"});
     EXPECT_EQ(fake::cwd(), "C:\\HOME\\ME");
 }
 
 TEST_F(Flow, MaintenanceWithoutADirectoryChangesNothing)
 {
-    EXPECT_EQ(zux({"-S"}), 0);
+    zux({"-S"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK");
-    EXPECT_EQ(zux({"-b"}), 0);
+    zux({"-b"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK");
 }
 
 TEST_F(Flow, RunEndingOptionsChangeNothing)
 {
     for (const char* opt : {"-v", "-L", "-h", "-x"}) {
-        EXPECT_EQ(zux({"sub", opt}), 0) << opt;
+        zux({"sub", opt});
         EXPECT_EQ(fake::cwd(), "C:\\WORK") << opt;
     }
 }
@@ -92,7 +97,7 @@ TEST_F(Flow, RunEndingOptionsChangeNothing)
 TEST_F(Flow, AFailedChangeCleansTheTreeFile)
 {
     fake::put_file("C:\\TREEDATA.ZUX", "/gone\r\n/gone/x\r\n/work\r\n");
-    EXPECT_EQ(zux({"gone"}), 0);
+    zux({"gone"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK");
     EXPECT_NE(withoutCr(fake::err()).find("Zux: Cannot change to /gone\n"), std::string::npos)
         << fake::err();
@@ -107,7 +112,7 @@ TEST_F(Flow, JustGoStepsThroughTheSortedMatches)
     fake::put_file("C:\\TREEDATA.ZUX", "/C/SRC\r\n/A/SRC\r\n/B/SRC\r\n");
     const char* order[] = {"C:\\A\\SRC", "C:\\B\\SRC", "C:\\C\\SRC", "C:\\A\\SRC"};
     for (const char* want : order) {
-        EXPECT_EQ(zux({"-j", "src"}), 0);
+        zux({"-j", "src"});
         EXPECT_EQ(fake::cwd(), want);
     }
     EXPECT_EQ(withoutCr(fake::out()).find("-> "), std::string::npos);
@@ -116,7 +121,7 @@ TEST_F(Flow, JustGoStepsThroughTheSortedMatches)
 TEST_F(Flow, OneMatchIsTakenWithoutAsking)
 {
     fake::put_file("C:\\TREEDATA.ZUX", "/WORK/SUB\r\n/WORK/SUBWAY\r\n");
-    EXPECT_EQ(zux({"sub"}), 0);
+    zux({"sub"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB");
     EXPECT_EQ(withoutCr(fake::out()), "-> /WORK/SUB\n");
 }
@@ -157,7 +162,7 @@ TEST_F(Flow, TheFinalDirectoryIsHandedOverWhenTheChangeTook)
 TEST_F(Flow, AddingTheCurrentDirectoryEndsTheRun)
 {
     fake::put_file("C:\\TREEDATA.ZUX", "/A\r\n");
-    EXPECT_EQ(zux({"-a"}), 0);
+    zux({"-a"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK");
     EXPECT_EQ(fake::file("C:\\TREEDATA.ZUX"), "/A\r\n/WORK\r\n");
 }
@@ -165,7 +170,7 @@ TEST_F(Flow, AddingTheCurrentDirectoryEndsTheRun)
 TEST_F(Flow, ExtraTreeFileInPlaceOfTheMainOne)
 {
     fake::put_file("C:\\WORK\\LIST.TXT", "/WORK/SUB\r\n");
-    EXPECT_EQ(zux({"-f", "list.txt", "sub"}), 0);
+    zux({"-f", "list.txt", "sub"});
     EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB");
     EXPECT_FALSE(fake::exists("C:\\TREEDATA.ZUX")) << "the main tree file is neither read nor built";
 }
@@ -206,7 +211,7 @@ TEST_F(Flow, MaintenanceCommandsWriteTheirOwnFiles)
         sys::chdir("C:\\WORK\\SUB");
         for (const char* f : {tree, extra, ban})
             fake::put_file(f, before);
-        EXPECT_EQ(zux(c.args), 0) << name;
+        zux(c.args);
         EXPECT_EQ(fake::cwd(), "C:\\WORK\\SUB") << name << ": no directory argument, no change";
         for (const char* f : {tree, extra, ban})
             EXPECT_EQ(fake::file(f), f == c.file ? c.want : before) << name << f;
@@ -217,7 +222,7 @@ TEST_F(Flow, RemovalKeepsTheMainTreeFileUpToDate)
 {
     fake::put_file("C:\\TREEDATA.ZUX", "/WORK\r\n/WORK/SUB\r\n");
     fake::put_file("C:\\EXTRA.ZUX", "/WORK/SUB\r\n");
-    EXPECT_EQ(zux({"-r", "sub"}), 0);
+    zux({"-r", "sub"});
     EXPECT_FALSE(fake::exists("C:\\WORK\\SUB"));
     EXPECT_EQ(fake::file("C:\\TREEDATA.ZUX"), "/WORK\r\n");
     EXPECT_EQ(fake::file("C:\\EXTRA.ZUX"), "/WORK/SUB\r\n");
@@ -247,7 +252,7 @@ TEST_F(Flow, AliasLines)
         fake::make_dirs("C:\\WORK\\SUB");
         sys::chdir("C:\\WORK");
         fake::set_stdin(c.typed);
-        EXPECT_EQ(zux({"-l", "sub"}), 0);
+        zux({"-l", "sub"});
         EXPECT_EQ(fake::cwd(), "C:\\WORK") << "-l ends the run";
         std::string out = withoutCr(fake::out());
         bool found = false;
@@ -269,7 +274,7 @@ TEST_F(Flow, AliasFileThatCannotBeWritten)
     fake::readonly_drive('D');
     fake::set_env("HOME", "D:\\");
     fake::set_stdin("wk\r\n");
-    EXPECT_EQ(zux({"-l"}), 0);
+    zux({"-l"});
     EXPECT_EQ(withoutCr(fake::err()), "Zux: error opening file d:/alias.zux for write.\n");
 }
 
@@ -288,7 +293,7 @@ TEST_F(Flow, RelativeTreeFileFromPlusS)
     };
     for (const auto& c : cases) {
         sys::chdir("C:\\WORK");
-        EXPECT_EQ(zux(c.args), 0);
+        zux(c.args);
         EXPECT_EQ(fake::cwd(), c.cwd) << c.args.size() << " " << fake::err();
     }
 }
