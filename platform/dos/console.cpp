@@ -2,6 +2,7 @@
 // (INT 10h), text goes straight into video memory, reached through FS so that
 // DS = ES = SS never change. The window is ours; coordinates are 1-based.
 // Keys (getch) come through DOS, in keys.cpp.
+#include "platform/common/console.h"
 #include "platform/common/format.h"
 #include "platform/dos/dos.h"
 
@@ -15,7 +16,6 @@ constexpr uint16_t bda_last_row = 0x84;      // rows - 1 (EGA and later; 0 befor
 constexpr uint16_t colour_memory = 0xB800;
 constexpr uint16_t mono_memory = 0xB000;
 constexpr uint8_t mono_mode = 7;
-constexpr uint8_t normal_attr = 0x07;
 
 struct VideoRegs {
     uint16_t ax, bx, cx, dx;
@@ -157,17 +157,7 @@ void gettextinfo(text_info* ti)
     Screen s = screen();
     int x, y;
     get_cursor(s, &x, &y);
-    ti->winleft = static_cast<uint8_t>(win_left);
-    ti->wintop = static_cast<uint8_t>(win_top);
-    ti->winright = static_cast<uint8_t>(win_right);
-    ti->winbottom = static_cast<uint8_t>(win_bottom);
-    ti->attribute = normal_attr;
-    ti->normattr = normal_attr;
-    ti->currmode = s.mode;
-    ti->screenheight = static_cast<uint8_t>(s.height);
-    ti->screenwidth = static_cast<uint8_t>(s.width);
-    ti->curx = static_cast<uint8_t>(x - win_left + 1);
-    ti->cury = static_cast<uint8_t>(y - win_top + 1);
+    *ti = text_info_of(win_left, win_top, win_right, win_bottom, x, y, s.width, s.height, s.mode);
 }
 
 int gettext(int left, int top, int right, int bottom, void* buf)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/console.h"
 #include "platform/common/format.h"
 #include "platform/fake/fake.h"
 #include "platform/fake/parts.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int width = 80;
 constexpr int height = 25;
-constexpr uint8_t normal_attr = 0x07;
+using sys::normal_attr;
 
 struct Cell {
     char ch;
@@ -176,17 +177,7 @@ namespace sys {
 void gettextinfo(text_info* ti)
 {
     using namespace fake;
-    ti->winleft = static_cast<uint8_t>(win_left);
-    ti->wintop = static_cast<uint8_t>(win_top);
-    ti->winright = static_cast<uint8_t>(win_right);
-    ti->winbottom = static_cast<uint8_t>(win_bottom);
-    ti->attribute = normal_attr;
-    ti->normattr = normal_attr;
-    ti->currmode = 3;
-    ti->screenheight = height;
-    ti->screenwidth = width;
-    ti->curx = static_cast<uint8_t>(cur_x - win_left + 1);
-    ti->cury = static_cast<uint8_t>(cur_y - win_top + 1);
+    *ti = text_info_of(win_left, win_top, win_right, win_bottom, cur_x, cur_y, width, height, sys::colour_text_mode);
 }
 
 int gettext(int left, int top, int right, int bottom, void* buf)

@@ -29,6 +29,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/common/console.h"
 #include "platform/common/format.h"
 #include "platform/sys.h"
 
@@ -365,17 +366,7 @@ void gettextinfo(text_info* ti)
     screen_size(&width, &height);
     int x = win_left, y = win_top;
     query_cursor(&x, &y);
-    ti->winleft = static_cast<uint8_t>(win_left);
-    ti->wintop = static_cast<uint8_t>(win_top);
-    ti->winright = static_cast<uint8_t>(win_right);
-    ti->winbottom = static_cast<uint8_t>(win_bottom);
-    ti->attribute = 0x07;
-    ti->normattr = 0x07;
-    ti->currmode = 3;
-    ti->screenheight = static_cast<uint8_t>(height);
-    ti->screenwidth = static_cast<uint8_t>(width);
-    ti->curx = static_cast<uint8_t>(x - win_left + 1);
-    ti->cury = static_cast<uint8_t>(y - win_top + 1);
+    *ti = text_info_of(win_left, win_top, win_right, win_bottom, x, y, width, height, colour_text_mode);
 }
 
 int gettext(int left, int top, int right, int bottom, void*)
