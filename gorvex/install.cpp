@@ -3,6 +3,7 @@
 #include "gorvex/install.h"
 
 #include "gorvex/image.h"
+#include "platform/disk.h"
 #include "platform/sys.h"
 
 namespace {

@@ -60,6 +60,9 @@ struct DosPath {
     uint16_t offset() const { return dos::offset(at); }
 };
 
+// The DOS version: major number in the high byte, minor in the low one.
+uint16_t version();
+
 // Set by the startup.
 extern uint16_t psp;         // segment of the program segment prefix
 extern uint16_t entry_ax;    // AX at entry: AL and AH tell whether the first two

@@ -30,6 +30,8 @@ struct LogIn {
 
 // No drives, DOS 5, blank FCBs, empty logs, writes that work.
 void reset();
+// The drives, the logs and the writes alone, as reset() leaves them.
+void reset_disks();
 void set_version(int major);
 // FCB `n` (0 or 1): drive 0 for none, 1 for A:; a name of up to 11 characters
 // in directory form, blank padded here.

@@ -1,27 +1,12 @@
-// gorvex's DOS services on the host. A drive letter names a disk-image file or
-// a block device through the environment variable GORVEX_<letter>
-// (GORVEX_A=floppy.img); a letter without one is a drive that does not exist.
-// The default FCBs come from the first two arguments, parsed as DOS parses
-// file names into an FCB.
-#include <errno.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// gorvex's DOS services on the host. The default FCBs come from the first two
+// arguments, parsed as DOS parses file names into an FCB; a drive letter
+// without an image (images.h) is a drive that does not exist.
+#include "platform/posix/images.h"
 #include "platform/sys.h"
 
 namespace sys {
 
 namespace {
-
-constexpr int sector_size = 512;
-
-// Result words: BIOS status in the high byte, DOS error code in the low one.
-constexpr uint16_t status_write_protected = 0x0300;
-constexpr uint16_t status_not_found = 0x0408;        // no such sector
-constexpr uint16_t status_not_ready = 0x8002;        // no image to open
-constexpr uint16_t status_general = 0x200C;
 
 int saved_argc;
 char** saved_argv;
@@ -38,17 +23,6 @@ __attribute__((section(".init_array"), used)) void (*const keep_arguments_entry)
 const char* argument(int n)
 {
     return n < saved_argc && saved_argv ? saved_argv[n] : "";
-}
-
-// The image or device of a drive (0 for A:), null when it has none.
-const char* drive_path(int drive)
-{
-    if (drive < 0 || drive >= 26)
-        return nullptr;
-    char name[] = "GORVEX_?";
-    name[7] = static_cast<char>('A' + drive);
-    const char* path = ::getenv(name);
-    return path && *path ? path : nullptr;
 }
 
 bool ends_name(char c)
@@ -85,7 +59,7 @@ Parsed parse(const char* s)
         ++s;
     if (isalpha(s[0]) && s[1] == ':') {
         p.fcb.drive = static_cast<uint8_t>(toupper(s[0]) - 'A' + 1);
-        p.drive_missing = drive_path(p.fcb.drive - 1) == nullptr;
+        p.drive_missing = images::drive_path(p.fcb.drive - 1) == nullptr;
         s += 2;
     }
     s = take_name(s, p.fcb.name, 8);
@@ -95,49 +69,6 @@ Parsed parse(const char* s)
 }
 
 CommandFcb fcbs[2];
-
-uint16_t status_of_errno(bool writing)
-{
-    if (writing && (errno == EACCES || errno == EROFS || errno == EPERM))
-        return status_write_protected;
-    return errno == ENOENT ? status_not_ready : status_general;
-}
-
-bool transfer(uint8_t drive, const DiskPacket& packet, bool writing, uint16_t& status)
-{
-    const char* path = drive_path(drive);
-    if (!path) {
-        status = status_not_ready;
-        return false;
-    }
-    int fd = ::open(path, (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) {
-        status = status_of_errno(writing);
-        return false;
-    }
-    // A file without write permission is a write-protected disk, for root too.
-    struct ::stat st;
-    if (writing && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & 0222)) {
-        ::close(fd);
-        status = status_write_protected;
-        return false;
-    }
-    size_t bytes = static_cast<size_t>(packet.count) * sector_size;
-    off_t at = static_cast<off_t>(packet.sector) * sector_size;
-    ssize_t done = writing ? ::pwrite(fd, packet.buffer, bytes, at) : ::pread(fd, packet.buffer, bytes, at);
-    bool ok = done == static_cast<ssize_t>(bytes);
-    if (!ok)
-        status = done < 0 ? status_of_errno(writing) : status_not_found;
-    if (ok && writing && ::fsync(fd) != 0) {
-        ok = false;
-        status = status_of_errno(writing);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        status = status_of_errno(writing);
-    }
-    return ok;
-}
 
 }  // namespace
 
@@ -168,19 +99,6 @@ const CommandFcb* fcb2()
 uint8_t drive_invalid()
 {
     return parse(argument(1)).drive_missing ? 0xFF : 0;
-}
-
-// An image file needs no log-in: every transfer opens it afresh.
-void log_in_drive(uint8_t) {}
-
-bool absread(uint8_t drive, const DiskPacket& packet, bool, uint16_t& status)
-{
-    return transfer(drive, packet, false, status);
-}
-
-bool abswrite(uint8_t drive, const DiskPacket& packet, bool, uint16_t& status)
-{
-    return transfer(drive, packet, true, status);
 }
 
 }  // namespace sys
