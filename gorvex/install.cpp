@@ -72,6 +72,13 @@ uint32_t le32(const uint8_t* p)
     return le16(p) | le16(p + 2) << 16;
 }
 
+// FAT12's cluster numbers stop below its bad-cluster mark 0xFF7, so a disk
+// of more than 0xFF6 (4086) clusters is FAT16. A tenth of the sector count
+// stands in for the cluster count: a rough figure, which the drive's own
+// cluster size would make exact.
+constexpr uint32_t fat12_last_cluster = 0xFF6;
+constexpr uint32_t sectors_per_cluster_guess = 10;
+
 // Without the extended fields the image would call every disk FAT12; a disk
 // this large is taken to be FAT16. The sizes are the drive's own: the
 // image's 32-bit total is not copied from a drive without the signature.
@@ -80,7 +87,7 @@ void mark_fat16_by_size(const uint8_t* drive_sector)
     uint32_t total = le16(drive_sector + image::total_sectors16);
     if (total == 0)
         total = le32(drive_sector + image::total_sectors32);
-    if (total / 10 > 0xFF6)
+    if (total / sectors_per_cluster_guess > fat12_last_cluster)
         gorvex_sector[image::fs_type_digit] = '6';
 }
 
@@ -101,7 +108,7 @@ int gorvex_install()
     const sys::CommandFcb* arg1 = sys::fcb1();
     const sys::CommandFcb* arg2 = sys::fcb2();
 
-    if (sys::drive_invalid() == 0xFF || arg1->drive == 0)
+    if (sys::drive_invalid() == sys::no_such_drive || arg1->drive == 0)
         error_exit(invalid_drive, true);
 
     const char* kernel = blank(arg1->name) ? arg2->name : arg1->name;

@@ -256,6 +256,8 @@ struct CommandFcb {
 };
 const CommandFcb* fcb1();
 const CommandFcb* fcb2();
-uint8_t drive_invalid();            // 0xFF when argument 1 names a missing drive
+// no_such_drive when argument 1 names a drive that does not exist, else 0.
+uint8_t drive_invalid();
+constexpr uint8_t no_such_drive = 0xFF;
 
 }  // namespace sys

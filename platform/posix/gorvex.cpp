@@ -98,7 +98,7 @@ const CommandFcb* fcb2()
 
 uint8_t drive_invalid()
 {
-    return parse(argument(1)).drive_missing ? 0xFF : 0;
+    return parse(argument(1)).drive_missing ? no_such_drive : 0;
 }
 
 }  // namespace sys
