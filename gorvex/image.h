@@ -1,24 +1,26 @@
 // The sector image gorvex carries: the 512-byte boot sector built from
-// gorvex/boot/, linked in as data, and the offsets gorvex patches.
+// gorvex/boot/, linked in as data, and the offsets gorvex patches. Each
+// offset names the equ of gorvex/boot/sector.asm it copies; the boot tests
+// check that they agree.
 #pragma once
 
 #include <stdint.h>
 
 namespace image {
 
-constexpr int size = 512;
-constexpr int params_start = 0x0B;          // disk-parameter block
-constexpr int params_short_end = 0x1E;      // up to the low half of the hidden sectors
-constexpr int params_long_end = 0x3E;       // with the extended fields
-constexpr int bytes_per_sector = 0x0B;
-constexpr int total_sectors16 = 0x13;
-constexpr int total_sectors32 = 0x20;
-constexpr int ext_signature = 0x26;
-constexpr uint8_t ext_signature_value = 0x29;
-constexpr int fs_type_digit = 0x3A;         // the '2' of "FAT12   "
-constexpr int loader_slot = 0x1E8;          // "XBOOT   SYS"
-constexpr int kernel_slot = 0x1F3;
-constexpr int name_size = 11;
+constexpr int size = 512;                       // SECTOR_SIZE
+constexpr int params_start = 0x0B;              // AT_PARAMS: disk-parameter block
+constexpr int params_short_end = 0x1E;          // AT_PARAMS_SHORT: up to the low half of the hidden sectors
+constexpr int params_long_end = 0x3E;           // AT_PROGRAM: with the extended fields
+constexpr int bytes_per_sector = 0x0B;          // BPS
+constexpr int total_sectors16 = 0x13;           // AT_TOTAL16
+constexpr int total_sectors32 = 0x20;           // AT_TOTAL32
+constexpr int ext_signature = 0x26;             // AT_EXT_SIG
+constexpr uint8_t ext_signature_value = 0x29;   // EXT_SIG_MARK
+constexpr int fs_type_digit = 0x3A;             // AT_FS_DIGIT: the '2' of "FAT12   "
+constexpr int loader_slot = 0x1E8;              // AT_SLOT_LOADER: "XBOOT   SYS"
+constexpr int kernel_slot = 0x1F3;              // AT_SLOT_KERNEL
+constexpr int name_size = 11;                   // DIR_NAME_LEN
 
 }  // namespace image
 

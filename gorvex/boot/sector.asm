@@ -86,9 +86,18 @@ DIR_ENTRY_SIZE  equ     32
 ATTR_SKIP       equ     0x08 | 0x10             ; volume label, directory
 
 READ_ATTEMPTS   equ     3
+SECTOR_SIZE     equ     512
+EXT_SIG_MARK    equ     0x29
 
-; layout of the sector (offsets)
-AT_PROGRAM      equ     0x03E
+; layout of the sector (offsets): gorvex/image.h and the tests check theirs
+; against these
+AT_PARAMS       equ     0x00B                   ; what gorvex keeps of the drive's
+AT_PARAMS_SHORT equ     0x01E                   ; sector ends here without the
+AT_PROGRAM      equ     0x03E                   ; extended signature, here with it
+AT_TOTAL16      equ     0x013
+AT_TOTAL32      equ     0x020
+AT_EXT_SIG      equ     0x026
+AT_FS_DIGIT     equ     0x03A                   ; the '2' of "FAT12   "
 AT_MESSAGE      equ     0x1CC
 AT_SERVICES     equ     0x1DA
 AT_SLOT_LOADER  equ     0x1E8
@@ -105,23 +114,29 @@ AT_SIGNATURE    equ     0x1FE
         jmp     short start
         nop
         db      "VERNOLAX"
+params:
         dw      512                             ; bytes per sector
         db      1                               ; sectors per cluster
         dw      1                               ; reserved sectors
         db      2                               ; FATs
         dw      224                             ; root entries
+total16:
         dw      2880                            ; total sectors
         db      0xF0                            ; media
         dw      9                               ; sectors per FAT
         dw      18                              ; sectors per track
         dw      2                               ; heads
+hidden:
         dd      0                               ; hidden sectors
+total32:
         dd      0                               ; total sectors (32-bit)
         db      0x00                            ; drive number
         db      0
-        db      0x29                            ; extended boot signature
+ext_sig:
+        db      EXT_SIG_MARK                    ; extended boot signature
         dd      0                               ; serial number
         db      "Tarkosin   "
+fs_type:
         db      "FAT12   "
 
 start:
@@ -349,6 +364,12 @@ slot_kernel:
 signature:
         dw      0xAA55
 
+        must_be_at params, AT_PARAMS
+        must_be_at hidden + 2, AT_PARAMS_SHORT
+        must_be_at total16, AT_TOTAL16
+        must_be_at total32, AT_TOTAL32
+        must_be_at ext_sig, AT_EXT_SIG
+        must_be_at fs_type + 4, AT_FS_DIGIT
         must_be_at start, AT_PROGRAM
         must_be_at msg_failed, AT_MESSAGE
         must_be_at services, AT_SERVICES
@@ -356,6 +377,6 @@ signature:
         must_be_at slot_kernel, AT_SLOT_KERNEL
         must_be_at signature, AT_SIGNATURE
 
-%if $ - $$ != 512
+%if $ - $$ != SECTOR_SIZE
   %error sector image must be 512 bytes
 %endif

@@ -27,12 +27,19 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 FIXTURES = os.path.join(REPO, "tests", "boot", "fixtures")
 SECTOR_SOURCE = os.path.join(REPO, "gorvex", "boot", "sector.asm")
 QEMU = "qemu-system-i386"
-SECTOR_SIZE = 512
 
-# sector-image offsets
-NAME_SLOT_LOADER = 0x1E8
-NAME_SLOT_KERNEL = 0x1F3
-EXT_SIGNATURE = 0x26
+
+def _sector_layout():
+    """The numbers gorvex/boot/sector.asm names (its "NAME equ number" lines),
+    by name: the one statement of the sector's layout."""
+    with open(SECTOR_SOURCE) as f:
+        text = f.read()
+    pattern = r"^(\w+)\s+equ\s+(0x[0-9A-Fa-f]+|\d+)\s*(?:;.*)?$"
+    return {m[1]: int(m[2], 0) for m in re.finditer(pattern, text, re.M)}
+
+
+LAYOUT = _sector_layout()
+SECTOR_SIZE = LAYOUT["SECTOR_SIZE"]
 
 
 class ToolError(Exception):
@@ -137,20 +144,27 @@ def write_sector(path, lba, data):
         fh.write(data)
 
 
+def installed_sector(template, drive_sector, kernel_name):
+    """The sector gorvex writes over DRIVE_SECTOR: TEMPLATE with the drive's
+    parameter block (with the extended fields when the drive has the
+    extended signature) and KERNEL_NAME (directory form) in name slot 2."""
+    L = LAYOUT
+    assert len(kernel_name) == L["DIR_NAME_LEN"]
+    image = bytearray(template)
+    extended = drive_sector[L["AT_EXT_SIG"]] == L["EXT_SIG_MARK"]
+    end = L["AT_PROGRAM"] if extended else L["AT_PARAMS_SHORT"]
+    image[L["AT_PARAMS"]:end] = drive_sector[L["AT_PARAMS"]:end]
+    image[L["AT_SLOT_KERNEL"]:L["AT_SLOT_KERNEL"] + len(kernel_name)] = kernel_name
+    return bytes(image)
+
+
 def install_like_gorvex(img, sector_bin, kernel_name=b"IO      SYS",
                         offset_sectors=0):
-    """Put the sector image on IMG the way gorvex does: keep the disk's
-    parameter block (0x0B..0x3D with the extended signature 0x29, else
-    0x0B..0x1D), write KERNEL_NAME (directory form) into name slot 2."""
+    """Put the sector image on IMG the way gorvex does (installed_sector)."""
     if isinstance(kernel_name, str):
         kernel_name = dos_name(kernel_name)
-    assert len(kernel_name) == 11
     present = read_sector(img, offset_sectors)
-    image = bytearray(sector_bin)
-    end = 0x3E if present[EXT_SIGNATURE] == 0x29 else 0x1E
-    image[0x0B:end] = present[0x0B:end]
-    image[NAME_SLOT_KERNEL:NAME_SLOT_KERNEL + 11] = kernel_name
-    write_sector(img, offset_sectors, bytes(image))
+    write_sector(img, offset_sectors, installed_sector(sector_bin, present, kernel_name))
 
 
 def patch_sector(img, lba, changes):

@@ -221,13 +221,16 @@ def check_screen_failed(ck, res, count=1):
             not any(l.startswith(("KERNEL", "LOADER")) for l in res.debugcon.splitlines()))
 
 
+L = br.LAYOUT
+
 # The sector image as the installer receives it, field by field.
 SECTOR_LAYOUT = [
     (0x000, b"\xEB\x3C\x90"), (0x003, b"VERNOLAX"),
-    (0x00B, bytes.fromhex("0002 01 0100 02 e000 400b f0 0900 1200 0200 00000000 00000000")),
+    (L["AT_PARAMS"], bytes.fromhex("0002 01 0100 02 e000 400b f0 0900 1200 0200 00000000 00000000")),
     (0x024, b"\x00\x00\x29\x00\x00\x00\x00"), (0x02B, b"Tarkosin   "),
-    (0x036, b"FAT12   "), (0x1CC, b"Boot Failed\r\n\x00"),
-    (0x1E8, b"XBOOT   SYS"), (0x1F3, b"IO      SYS"), (0x1FE, b"\x55\xAA"),
+    (0x036, b"FAT12   "), (L["AT_MESSAGE"], b"Boot Failed\r\n\x00"),
+    (L["AT_SLOT_LOADER"], b"XBOOT   SYS"), (L["AT_SLOT_KERNEL"], b"IO      SYS"),
+    (L["AT_SIGNATURE"], b"\x55\xAA"),
 ]
 
 
@@ -237,9 +240,29 @@ def check_layout(sector):
     for off, want in SECTOR_LAYOUT:
         ck.eq("bytes at 0x%03X" % off, sector[off:off + len(want)], want)
     for i in range(7):
-        addr = int.from_bytes(sector[0x1DA + 2 * i:0x1DC + 2 * i], "little")
+        at = L["AT_SERVICES"] + 2 * i
+        addr = int.from_bytes(sector[at:at + 2], "little")
         ck.true("service entry %d at %04X, outside the boot program" % (i + 1, addr),
-                0x7C3E <= addr < 0x7DCC)
+                L["SECTOR"] + L["AT_PROGRAM"] <= addr < L["SECTOR"] + L["AT_MESSAGE"])
+    return not ck.problems, ck.problems
+
+
+IMAGE_HEADER = os.path.join(br.REPO, "gorvex", "image.h")
+
+
+def check_image_header():
+    """Every offset of gorvex/image.h names, first in its comment, the equ of
+    sector.asm it copies, and has its value."""
+    ck = Checker()
+    with open(IMAGE_HEADER) as f:
+        text = f.read()
+    constants = re.findall(r"^constexpr \w+ (\w+) = (0x[0-9A-Fa-f]+|\d+);\s*(?://\s*(\w+))?", text, re.M)
+    ck.true("no constants found in image.h", constants)
+    for name, value, equ in constants:
+        if equ not in L:
+            ck.problems.append("%s names no equ of sector.asm (%r)" % (name, equ))
+        else:
+            ck.eq("%s (%s)" % (name, equ), int(value, 0), L[equ])
     return not ck.problems, ck.problems
 
 
@@ -340,8 +363,9 @@ def main():
             return False, ["%s: %s" % (type(exc).__name__, exc)]
 
     with ThreadPoolExecutor(max_workers=args.j) as pool:
-        layout = "sector image layout"
-        results = [(layout, check_layout(fixtures["sector"]))] if args.k in layout else []
+        own = [("sector image layout", lambda: check_layout(fixtures["sector"])),
+               ("gorvex/image.h has the sector's offsets", check_image_header)]
+        results = [(name, check()) for name, check in own if args.k in name]
         results += [(c.name, r) for c, r in zip(cases, pool.map(one, cases))]
     passed = failed = 0
     for name, (ok, problems) in results:

@@ -147,7 +147,8 @@ def _boot_diskette(path, files, tmp):
     with open(BOOT_SECTOR, "rb") as f:
         code = bytearray(f.read())
     sector = br.read_sector(path, 0)
-    code[0x0B:0x3E] = sector[0x0B:0x3E]
+    params = slice(br.LAYOUT["AT_PARAMS"], br.LAYOUT["AT_PROGRAM"])
+    code[params] = sector[params]
     br.write_sector(path, 0, bytes(code))
     folder = os.path.join(tmp, "A")
     os.makedirs(folder)

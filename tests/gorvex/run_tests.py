@@ -32,6 +32,10 @@ from verdict import arguments, failure, summary, verdict  # noqa: E402
 from gorvexlib import WILDCARD, boot_ready, check_boots, host_install, output_of, run_host  # noqa: E402
 
 
+# The offsets the cases patch, from the sector's own source.
+BPS, TOTAL16, TOTAL32 = (br.LAYOUT[n] for n in ("BPS", "AT_TOTAL16", "AT_TOTAL32"))
+
+
 def le16(v):
     return v.to_bytes(2, "little")
 
@@ -41,14 +45,11 @@ def le32(v):
 
 
 def expected_sector(template, drive_sector, kernel, fat16=False):
-    """The sector gorvex writes: the drive's parameter block (with the extended
-    fields when it has the signature) in the image, the kernel in slot 2."""
-    out = bytearray(template)
-    end = 0x3E if drive_sector[0x26] == 0x29 else 0x1E
-    out[0x0B:end] = drive_sector[0x0B:end]
-    out[0x1F3:0x1FE] = kernel
+    """The sector gorvex writes (br.installed_sector), with "FAT16" for a
+    large drive without the extended signature."""
+    out = bytearray(br.installed_sector(template, drive_sector, kernel))
     if fat16:
-        out[0x3A:0x3B] = b"6"
+        out[br.LAYOUT["AT_FS_DIGIT"]] = ord("6")
     return bytes(out)
 
 
@@ -68,14 +69,15 @@ def make_images(tmp):
     br.run_tool(["mkfs.fat", "-C", "-F", "16", path, "40000"])
     with open(path, "rb") as f:
         images["fat16"] = without_signature(f.read())
-    assert images["fat16"][0x13:0x15] == b"\0\0"
+    assert images["fat16"][TOTAL16:TOTAL16 + 2] == b"\0\0"
     return images
 
 
 def without_signature(img):
     data = bytearray(img)
-    data[0x24:0x3E] = bytes((0xA0 + i) & 0xFF for i in range(0x3E - 0x24))
-    assert data[0x26] != 0x29
+    start, end = br.LAYOUT["DRIVE"], br.LAYOUT["AT_PROGRAM"]
+    data[start:end] = bytes((0xA0 + i) & 0xFF for i in range(end - start))
+    assert data[br.LAYOUT["AT_EXT_SIG"]] != br.LAYOUT["EXT_SIG_MARK"]
     return bytes(data)
 
 
@@ -118,7 +120,7 @@ HOST_CASES = [
     HostCase("no image behind the drive", ["A:", "KERNEL.SYS"], 4, missing=True),
     HostCase("an image shorter than a sector", ["A:", "KERNEL.SYS"], 4, image=b"\xEB\x3C" * 50),
     HostCase("1024-byte sectors are refused", ["A:", "KERNEL.SYS"], 4,
-             image=("ext", {0x0B: le16(1024)})),
+             image=("ext", {BPS: le16(1024)})),
     HostCase("read-only image is write-protected", ["A:", "KERNEL.SYS"], 6, readonly=True),
     HostCase("a failing write", ["A:", "KERNEL.SYS"], 5, no_file_writes=True),
     HostCase("install, extended signature", ["A:", "KERNEL.SYS"], 0, KERNEL),
@@ -132,15 +134,15 @@ HOST_CASES = [
     HostCase("install, no signature, 40 MB FAT16", ["A:", "KERNEL.SYS"], 0, KERNEL,
              image="fat16", fat16=True),
     HostCase("no signature, 40869 sectors stays FAT12", ["A:", "K"], 0, b"K          ",
-             image=("plain", {0x13: le16(40869)})),
+             image=("plain", {TOTAL16: le16(40869)})),
     HostCase("no signature, 40870 sectors is FAT16", ["A:", "K"], 0, b"K          ",
-             image=("plain", {0x13: le16(40870)}), fat16=True),
+             image=("plain", {TOTAL16: le16(40870)}), fat16=True),
     HostCase("no signature, 32-bit total 40870 is FAT16", ["A:", "K"], 0, b"K          ",
-             image=("plain", {0x13: le16(0), 0x20: le32(40870)}), fat16=True),
+             image=("plain", {TOTAL16: le16(0), TOTAL32: le32(40870)}), fat16=True),
     HostCase("no signature, 32-bit total 40869 stays FAT12", ["A:", "K"], 0, b"K          ",
-             image=("plain", {0x13: le16(0), 0x20: le32(40869)})),
+             image=("plain", {TOTAL16: le16(0), TOTAL32: le32(40869)})),
     HostCase("with the signature the size is not looked at", ["A:", "K"], 0, b"K          ",
-             image=("ext", {0x13: le16(0), 0x20: le32(80000)})),
+             image=("ext", {TOTAL16: le16(0), TOTAL32: le32(80000)})),
 ]
 
 
