@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check_hits(pm, bd, false);
     check_hits(wm, bd, false);
     FUZZ_CHECK(getSizeOfNamesetArray(pm) >= from_tree);
-    freeNameset(pm, 1);
-    freeNameset(wm, 1);
-    freeNameset(bd, 1);
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
+    freeNameset(bd, withTexts);
     return 0;
 }

@@ -66,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 FUZZ_CHECK(again->lastadded == ws->lastadded);
                 FUZZ_CHECK(again->current == ws->current);
             }
-            freeZuxStack(again, 1);
+            freeZuxStack(again, withTexts);
             break;
         }
         }
         check_ring(ws);
     }
-    freeZuxStack(ws, 1);
+    freeZuxStack(ws, withTexts);
     return 0;
 }
