@@ -107,7 +107,7 @@ TEST_F(MkRm, PlainRemovalOfAnEmptyDirectory)
 {
     ASSERT_EQ(0, sys::chdir("C:\\PROJ\\OLD\\A"));
     ASSERT_EQ(0, sys::unlink("DEEP\\F4"));
-    remove("DEEP", 0);
+    remove("DEEP", removeOne);
     EXPECT_EQ(lines({"Zux: Removed directory: /PROJ/OLD/A/DEEP"}), fake::out());
     EXPECT_FALSE(fake::exists("C:\\PROJ\\OLD\\A\\DEEP"));
     std::string t;
@@ -121,7 +121,7 @@ TEST_F(MkRm, PlainRemovalOfAnEmptyDirectory)
 TEST_F(MkRm, PlainRemovalOfAFullDirectoryFails)
 {
     std::string before = untouched();
-    remove("OLD", 0);
+    remove("OLD", removeOne);
     EXPECT_EQ(lines({"Zux: Cannot remove directory: /PROJ/OLD"}), fake::err());
     EXPECT_EQ("", fake::out());
     EXPECT_TRUE(fake::is_dir("C:\\PROJ\\OLD"));
@@ -132,7 +132,7 @@ TEST_F(MkRm, NotADirectory)
 {
     std::string before = untouched();
     for (const char* d : {"KEEP.TXT", "NONE", "q:/X"}) {
-        for (int recursive : {0, 1}) {
+        for (int recursive : {removeOne, removeTree}) {
             fake::clear_output();
             remove(d, recursive, "y\n");
             EXPECT_EQ("Zux: " + std::string(path) + " is not a directory.\r\n", fake::err()) << d;
@@ -163,7 +163,7 @@ TEST_F(MkRm, Confirmation)
     for (const Case& c : cases) {
         SetUp();
         std::string before = untouched();
-        remove("old", 1, c.answers);
+        remove("old", removeTree, c.answers);
         std::string prompts;
         for (int i = 0; i < c.prompts; ++i)
             prompts += prompt;
@@ -182,7 +182,7 @@ TEST_F(MkRm, RecursiveRemovalTakesHiddenAndSystemEntries)
     fake::set_attrib("C:\\PROJ\\OLD\\F1", sys::attr_hidden | sys::attr_system);
     fake::set_attrib("C:\\PROJ\\OLD\\B", sys::attr_directory | sys::attr_hidden);
     ASSERT_TRUE(fake::put_file("C:\\PROJ\\OLD\\B\\F6", "x"));
-    remove("/proj/old", 1, "y\n");
+    remove("/proj/old", removeTree, "y\n");
     EXPECT_EQ("", fake::err());
     EXPECT_EQ("C:\\PROJ\\OLDER\\\nC:\\PROJ\\OLDER\\F5\nC:\\PROJ\\KEEP.TXT\n", fake::tree("C:\\PROJ"));
     EXPECT_EQ(cleaned(), fake::file("C:\\TREEDATA.ZUX"));
@@ -191,7 +191,7 @@ TEST_F(MkRm, RecursiveRemovalTakesHiddenAndSystemEntries)
 // The tree file lists the directory as scanned; the user types it in another case.
 TEST_F(MkRm, CaseOfTheTypedPathDoesNotMatter)
 {
-    remove("/util/bin", 1, "y\n");
+    remove("/util/bin", removeTree, "y\n");
     EXPECT_FALSE(fake::exists("C:\\UTIL\\BIN"));
     EXPECT_EQ(lines({"/", "/PROJ", "/PROJ/OLD", "/PROJ/OLD/A", "/PROJ/OLD/A/DEEP", "/PROJ/OLD/B", "/PROJ/OLDER",
                      "/UTIL"}),
@@ -201,7 +201,7 @@ TEST_F(MkRm, CaseOfTheTypedPathDoesNotMatter)
 TEST_F(MkRm, ReadOnlyFileStopsOnlyItsOwnBranch)
 {
     fake::set_attrib("C:\\PROJ\\OLD\\A\\DEEP\\F4", sys::attr_readonly);
-    remove("old", 1, "y\n");
+    remove("old", removeTree, "y\n");
     EXPECT_EQ(lines({"Zux: Cannot remove file: F4", "Zux: Cannot remove directory: DEEP",
                      "Zux: Cannot remove directory: A", "Zux: Cannot remove directory: /PROJ/OLD"}),
               fake::err());
@@ -214,7 +214,7 @@ TEST_F(MkRm, ReadOnlyFileStopsOnlyItsOwnBranch)
 TEST_F(MkRm, UnenterableSubdirectoryKeepsItsContents)
 {
     fake::fail_chdir("C:\\PROJ\\OLD\\A");
-    remove("old", 1, "y\n");
+    remove("old", removeTree, "y\n");
     EXPECT_EQ(lines({"Zux: Cannot remove directory: A", "Zux: Cannot remove directory: /PROJ/OLD"}), fake::err());
     EXPECT_EQ("C:\\PROJ\\OLD\\\nC:\\PROJ\\OLD\\A\\\nC:\\PROJ\\OLD\\A\\DEEP\\\nC:\\PROJ\\OLD\\A\\DEEP\\F4\n"
               "C:\\PROJ\\OLD\\A\\F3\nC:\\PROJ\\OLDER\\\nC:\\PROJ\\OLDER\\F5\nC:\\PROJ\\KEEP.TXT\n",
@@ -226,7 +226,7 @@ TEST_F(MkRm, UnenterableSubdirectoryKeepsItsContents)
 TEST_F(MkRm, RemovingTheTreeAroundTheCurrentDirectory)
 {
     ASSERT_EQ(0, sys::chdir("C:\\PROJ\\OLD\\A"));
-    remove("..", 1, "y\n");
+    remove("..", removeTree, "y\n");
     EXPECT_EQ("", fake::err());
     EXPECT_FALSE(fake::exists("C:\\PROJ\\OLD"));
     EXPECT_EQ("C:\\PROJ", fake::cwd());
@@ -244,7 +244,7 @@ TEST_F(MkRm, TooDeepToConfirmIsLeftAlone)
     ASSERT_TRUE(fake::make_dirs(last.c_str()));
     ASSERT_TRUE(fake::put_file((last + "\\F").c_str(), "x"));
     ASSERT_TRUE(fake::put_file((deep + "\\G").c_str(), "x"));
-    remove("old", 1, "y\n");
+    remove("old", removeTree, "y\n");
     EXPECT_TRUE(fake::exists((last + "\\F").c_str()));
     EXPECT_FALSE(fake::exists((deep + "\\G").c_str()));
     EXPECT_FALSE(fake::exists("C:\\PROJ\\OLD\\F1"));
@@ -262,8 +262,8 @@ TEST_F(MkRm, UnreportablePathKeepsTheTypedName)
         const char* err;
         bool gone;
     } cases[] = {
-        {0, "Zux: Removed directory: last\r\n", "", true},
-        {1, "Zux: Recursively remove last  Are you sure? y/n :", "Zux: Cannot remove directory: last\r\n", false},
+        {removeOne, "Zux: Removed directory: last\r\n", "", true},
+        {removeTree, "Zux: Recursively remove last  Are you sure? y/n :", "Zux: Cannot remove directory: last\r\n", false},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -299,9 +299,9 @@ TEST_F(MkRm, UnreportableStartIsRefused)
         int recursive;
         std::string err;
     } const cases[] = {
-        {'m', 0, refused + refused},
-        {'r', 0, refused},
-        {'r', 1, refused},
+        {'m', removeOne, refused + refused},
+        {'r', removeOne, refused},
+        {'r', removeTree, refused},
     };
     for (const Case& c : cases) {
         SetUp();
