@@ -23,11 +23,6 @@ char rm_seen[DD_MAXDIR];
 char rm_name[DD_MAXDIR];
 bool rm_lost;
 
-bool has_drive(const char* p)
-{
-    return sys::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
-}
-
 int fold(char c)
 {
     return sys::tolower(static_cast<unsigned char>(c));

@@ -13,6 +13,11 @@ static constexpr int is_term(char c)
     return c == '\0' || is_slash(c);
 }
 
+bool has_drive(const char* p)
+{
+    return sys::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
+}
+
 namespace {
 
 // The output of one normalisation: never more than lim - 1 characters.
@@ -44,7 +49,7 @@ void zux_fixpath(char* in, int lim)
     const char* p = in;
 
     bool drive = false;
-    if (sys::isalpha(p[0]) && p[1] == ':') {
+    if (has_drive(p)) {
         out.put(char(sys::tolower(p[0])));
         out.put(':');
         drive = out.i == 2;

@@ -8,3 +8,6 @@ constexpr int DD_MAXDIR = 128;   // size of every path buffer, NUL included
 // `lim` is the size of the buffer holding `in`; the result never exceeds
 // lim - 1 characters.
 void zux_fixpath(char* in, int lim);
+
+// Whether `p` begins with a drive prefix: a letter and a colon.
+bool has_drive(const char* p);
