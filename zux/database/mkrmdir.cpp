@@ -6,6 +6,7 @@
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"
+#include "zux/zorq/text.h"
 
 namespace {
 
@@ -22,20 +23,6 @@ char rm_where[DD_MAXDIR];
 char rm_seen[DD_MAXDIR];
 char rm_name[DD_MAXDIR];
 bool rm_lost;
-
-int fold(char c)
-{
-    return sys::tolower(static_cast<unsigned char>(c));
-}
-
-bool same_path(const char* a, const char* b)
-{
-    while (*a && fold(*a) == fold(*b)) {
-        ++a;
-        ++b;
-    }
-    return fold(*a) == fold(*b);
-}
 
 // Appends one element to a normalised path; false when it would not fit.
 bool append_name(char* p, const char* name)
@@ -73,7 +60,7 @@ bool read_cwd(char* buf)
 
 bool at_where()
 {
-    return read_cwd(rm_seen) && same_path(rm_seen, rm_where);
+    return read_cwd(rm_seen) && eqTextIgnoreCase(rm_seen, rm_where);
 }
 
 // After a change of directory that should have led to rm_where: if it did
