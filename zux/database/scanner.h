@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sys.h"
+#include "zux/database/treefile.h"
 
 // One block of the queue, in far memory: this header, then the names back to
 // back, each a length byte and its characters; a length of 0 ends a block.
@@ -24,7 +25,11 @@ struct TDirList {
 // `path` and `treefile` are path buffers, normalised in place; `treefile`
 // names the fallback file instead when that is what was written. Refuses,
 // doing nothing, when it could not come back to the current directory.
+// `scanreldir` is fullPaths or relativePaths (treefile.h), `append`
+// writeTree or appendTree.
 void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME);
+constexpr int writeTree = 0;    // the file written anew
+constexpr int appendTree = 1;   // the lines added to what it holds
 // Writes `dir` and every directory below it, each line cut by `*offset`
 // characters; the current directory is where `dir` is to be found. Each
 // directory it cannot list is named in a message, and left out with its

@@ -53,3 +53,8 @@ void writeList(const char* filename, nameset n);
 void rmDirFromList(const char* string, nameset n);
 // Rewrites the tree file `filename` without `dir` and its subtree.
 void cleanTreeFile(const char* filename, const char* dir);
+
+// How the lines of a tree file name directories: as full paths, or relative
+// to the directory the file lists (the flag of the scan and the search).
+constexpr int fullPaths = 0;
+constexpr int relativePaths = 1;

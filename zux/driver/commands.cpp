@@ -100,7 +100,7 @@ void valueStackSize(RunState* run, const char* arg)
 void commandScan(RunState* run)
 {
     run->treefile_relative = 0;
-    scanDisk(run->rootdir, run->treefile, 0, 0, &run->use_HOME);
+    scanDisk(run->rootdir, run->treefile, fullPaths, writeTree, &run->use_HOME);
 }
 
 void commandAdd(RunState* run, char* filename, int parents)
@@ -112,7 +112,7 @@ void valueScan(RunState* run, const char* arg)
 {
     sys::strcpy(run->scandir, arg);
     run->treefile_relative = 0;
-    scanDisk(run->scandir, run->treefile, 0, 0, &run->use_HOME);
+    scanDisk(run->scandir, run->treefile, fullPaths, writeTree, &run->use_HOME);
 }
 
 void valueScanRelative(RunState* run, const char* arg)
@@ -124,19 +124,19 @@ void valueScanRelative(RunState* run, const char* arg)
     }
     sys::strcpy(run->scandir, arg);
     run->treefile_relative = 1;
-    scanDisk(run->scandir, run->treefile, 1, 0, &run->use_HOME);
+    scanDisk(run->scandir, run->treefile, relativePaths, writeTree, &run->use_HOME);
 }
 
 void valueAppendTree(RunState* run, const char* arg)
 {
     sys::strcpy(run->scandir, arg);
-    scanDisk(run->scandir, run->treefile, 0, 1, &run->use_HOME);
+    scanDisk(run->scandir, run->treefile, fullPaths, appendTree, &run->use_HOME);
 }
 
 void valueAppendExtraTree(RunState* run, const char* arg)
 {
     sys::strcpy(run->scandir, arg);
-    scanDisk(run->scandir, run->extratreefile, 0, 1, &run->use_HOME);
+    scanDisk(run->scandir, run->extratreefile, fullPaths, appendTree, &run->use_HOME);
 }
 
 void valueMakeDir(RunState* run, const char* arg)

@@ -113,7 +113,7 @@ void zux_flow(RunState* run)
     changeDisk(run->dir, &run->use_HOME);
 
     if (run->use_default_treedata && !fileOpens(run->treefile))
-        scanDisk(run->rootdir, run->treefile, 0, 0, &run->use_HOME);
+        scanDisk(run->rootdir, run->treefile, fullPaths, writeTree, &run->use_HOME);
 
     if (run->dir[0] == '\0' && run->scan_mk_rm)
         return;

@@ -70,9 +70,9 @@ void stack_with(const char* dir)
 }
 
 const Writer writers[] = {
-    {"a rescan", "TREE.ZUX", [] { scan("C:\\D\\TREE.ZUX", 0, 0); }},
-    {"an appending scan", "TREE.ZUX", [] { scan("C:\\D\\TREE.ZUX", 0, 1); }},
-    {"a relative scan", "RTDATA.ZUX", [] { scan("C:\\D\\RTDATA.ZUX", 1, 0); }},
+    {"a rescan", "TREE.ZUX", [] { scan("C:\\D\\TREE.ZUX", fullPaths, writeTree); }},
+    {"an appending scan", "TREE.ZUX", [] { scan("C:\\D\\TREE.ZUX", fullPaths, appendTree); }},
+    {"a relative scan", "RTDATA.ZUX", [] { scan("C:\\D\\RTDATA.ZUX", relativePaths, writeTree); }},
     {"addCurPathToFile", "TREE.ZUX", [] { addCurPathToFile("C:\\D\\TREE.ZUX", &off, 1); }},
     {"cleanTreeFile", "TREE.ZUX", [] { cleanTreeFile("C:\\D\\TREE.ZUX", "/OLD"); }},
     {"writeList", "TREE.ZUX",

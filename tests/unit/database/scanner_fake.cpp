@@ -156,7 +156,7 @@ TEST_F(Scanner, WholeDriveDepthFirstInListingOrder)
 {
     small_tree();
     ASSERT_EQ(0, sys::chdir("C:\\UTIL"));
-    scan("c:\\", "c:\\treedata.zux", 0, 0, &off);
+    scan("c:\\", "c:\\treedata.zux", fullPaths, writeTree, &off);
     EXPECT_EQ(lines({"/", "/UTIL", "/UTIL/BIN", "/PROJ", "/PROJ/SRC", "/PROJ/SRC/LIB", "/PROJ/DOC", "/HID",
                      "/HID/IN"}),
               fake::file("C:\\TREEDATA.ZUX"));
@@ -169,7 +169,7 @@ TEST_F(Scanner, WholeDriveDepthFirstInListingOrder)
 TEST_F(Scanner, HomeKeepsTheDrivePrefix)
 {
     small_tree();
-    scan("C:/PROJ/", "c:/proj/list.zux", 0, 0, &on);
+    scan("C:/PROJ/", "c:/proj/list.zux", fullPaths, writeTree, &on);
     EXPECT_STREQ("c:/PROJ", path);
     EXPECT_EQ(lines({"c:/PROJ", "c:/PROJ/SRC", "c:/PROJ/SRC/LIB", "c:/PROJ/DOC"}), fake::file("C:\\PROJ\\LIST.ZUX"));
 }
@@ -193,7 +193,7 @@ TEST_F(Scanner, RelativeModeCutsTheScanRoot)
         SetUp();
         small_tree();
         std::string file = std::string(c.root) + "/rtdata.zux";
-        scan(c.root, file.c_str(), 1, 0, c.home);
+        scan(c.root, file.c_str(), relativePaths, writeTree, c.home);
         EXPECT_EQ(c.expected, fake::file(c.file)) << c.root;
         EXPECT_EQ("C:\\", fake::cwd()) << c.root;
     }
@@ -203,9 +203,9 @@ TEST_F(Scanner, AppendKeepsTheOldLines)
 {
     small_tree();
     ASSERT_TRUE(fake::put_file("C:\\TREEDATA.ZUX", lines({"/OLD", "/OLD/ONE"})));
-    scan("/UTIL", "/treedata.zux", 0, 1, &off);
+    scan("/UTIL", "/treedata.zux", fullPaths, appendTree, &off);
     EXPECT_EQ(lines({"/OLD", "/OLD/ONE", "/UTIL", "/UTIL/BIN"}), fake::file("C:\\TREEDATA.ZUX"));
-    scan("/UTIL", "/treedata.zux", 0, 0, &off);
+    scan("/UTIL", "/treedata.zux", fullPaths, writeTree, &off);
     EXPECT_EQ(lines({"/UTIL", "/UTIL/BIN"}), fake::file("C:\\TREEDATA.ZUX"));
 }
 
@@ -214,7 +214,7 @@ TEST_F(Scanner, OtherDriveStaysCurrent)
     ASSERT_TRUE(fake::make_dirs("D:\\DATA\\X"));
     ASSERT_TRUE(fake::make_dirs("C:\\WORK"));
     ASSERT_EQ(0, sys::chdir("C:\\WORK"));
-    scan("d:/", "d:/treedata.zux", 0, 0, &off);
+    scan("d:/", "d:/treedata.zux", fullPaths, writeTree, &off);
     EXPECT_STREQ("/", path);
     EXPECT_EQ(lines({"/", "/DATA", "/DATA/X"}), fake::file("D:\\TREEDATA.ZUX"));
     EXPECT_EQ('D' - 'A', sys::getdisk());
@@ -229,7 +229,7 @@ TEST_F(Scanner, MissingRootChangesNothing)
         SetUp();
         small_tree();
         fake::clear_output();
-        scan(root, "/treedata.zux", 0, 0, &off);
+        scan(root, "/treedata.zux", fullPaths, writeTree, &off);
         sys::strcpy(path, root);
         zux_fixpath(path, DD_MAXDIR);
         EXPECT_EQ("Zux: error: cannot open directory " + std::string(path) + "\r\n", fake::err());
@@ -253,7 +253,7 @@ TEST_F(Scanner, FallbackTreeFile)
         {nullptr, "C:\\T2", "C:\\T3", "C:\\T2/treedata.zux"},
         {"D:\\", "C:\\NONE", "C:\\T3", "C:\\T3/treedata.zux"},
     };
-    for (int append : {0, 1}) {
+    for (int append : {writeTree, appendTree}) {
         for (const Case& c : cases) {
             SetUp();
             for (const char* d : {"C:\\T1", "C:\\T2", "C:\\T3", "D:\\DATA"})
@@ -264,7 +264,7 @@ TEST_F(Scanner, FallbackTreeFile)
             fake::set_env("TEMP", c.temp);
             fake::set_env("TMP", c.tmp);
             fake::set_env("TMPDIR", c.tmpdir);
-            scan("d:/", "d:/extra.zux", 0, append, &off);
+            scan("d:/", "d:/extra.zux", fullPaths, append, &off);
             EXPECT_STREQ(c.written, treefile);
             EXPECT_EQ((append ? lines({"/STALE"}) : "") + lines({"/", "/DATA"}), fake::file(c.written))
                 << c.written;
@@ -277,7 +277,7 @@ TEST_F(Scanner, NoFallbackGivesTwoMessages)
 {
     fake::readonly_drive('D');
     fake::set_env("TMP", "D:\\");
-    scan("d:/", "d:/treedata.zux", 0, 0, &off);
+    scan("d:/", "d:/treedata.zux", fullPaths, writeTree, &off);
     EXPECT_EQ(lines({"Zux: error opening treefile for write.",
                      "Zux: Set TEMP environment variable if this is a read-only disk."}),
               fake::err());
@@ -296,7 +296,7 @@ TEST_F(Scanner, RelativeScanHasNoFallback)
     ASSERT_TRUE(fake::put_file("C:\\HOME\\TREEDATA.ZUX", lines({"/KEEP"})));
     fake::readonly_drive('D');
     fake::set_env("TEMP", "C:\\HOME");
-    scan("d:/PROJ", "d:/PROJ/rtdata.zux", 1, 0, &off);
+    scan("d:/PROJ", "d:/PROJ/rtdata.zux", relativePaths, writeTree, &off);
     EXPECT_EQ(lines({"Zux: error opening treefile for write."}), fake::err());
     EXPECT_STREQ("d:/PROJ/rtdata.zux", treefile);
     EXPECT_EQ(lines({"/KEEP"}), fake::file("C:\\HOME\\TREEDATA.ZUX"));
@@ -310,7 +310,7 @@ TEST_F(Scanner, OverlongFallbackIsPassedOver)
     std::string longdir = "C:\\" + std::string(120, 'T');
     fake::set_env("TEMP", longdir.c_str());
     fake::set_env("TMP", "C:\\");
-    scan("d:/", "d:/treedata.zux", 0, 0, &off);
+    scan("d:/", "d:/treedata.zux", fullPaths, writeTree, &off);
     EXPECT_STREQ("C:\\/treedata.zux", treefile);
 }
 
@@ -332,7 +332,7 @@ TEST_F(Scanner, UnreachableSubtreesAreNamed)
         small_tree();
         fake::fail_chdir("C:\\PROJ\\SRC");
         fake::fail_stat("C:\\UTIL\\BIN");
-        scan(c.root, "/treedata.zux", 0, 0, c.home);
+        scan(c.root, "/treedata.zux", fullPaths, writeTree, c.home);
         EXPECT_EQ(c.written, fake::file("C:\\TREEDATA.ZUX")) << c.root;
         std::string src = c.home == &on ? "c:/PROJ/SRC" : "/PROJ/SRC";
         EXPECT_EQ(lines({("Zux: Cannot enter " + src + ": left out with its subdirectories.").c_str()}),
@@ -349,7 +349,7 @@ TEST_F(Scanner, RefusesWhenItCouldNotComeBack)
         deep += "\\NNNNNNNN.EEE";
     ASSERT_TRUE(fake::make_dirs((deep + "\\SUB").c_str()));
     ASSERT_EQ(0, sys::chdir(deep.c_str()));
-    scan("C:/", "C:/treedata.zux", 0, 0, &off);
+    scan("C:/", "C:/treedata.zux", fullPaths, writeTree, &off);
     EXPECT_EQ(lines({"Zux: error: cannot come back to the current directory; nothing done."}), fake::err());
     EXPECT_EQ("", fake::out());
     EXPECT_FALSE(fake::exists("C:\\TREEDATA.ZUX"));
@@ -392,7 +392,7 @@ TEST_F(Scanner, PathsTooLongForABufferAreLeftOut)
     for (int i = 0; i < 14; ++i)
         deep += "\\DIR" + std::to_string(10000 + i);
     ASSERT_TRUE(fake::make_dirs(deep.c_str()));
-    scan("/", "/treedata.zux", 0, 0, &off);
+    scan("/", "/treedata.zux", fullPaths, writeTree, &off);
     std::string expected = lines({"/"});
     std::string p;
     for (int i = 0; i < 14; ++i) {
@@ -416,7 +416,7 @@ TEST_F(Scanner, OnlyLinesThatReadBackAreWritten)
     for (const std::string& d : {fits, over, odd[0], odd[1], odd[2], std::string("c:/OK/IN")})
         ASSERT_TRUE(fake::make_dirs(("C:\\" + d.substr(3)).c_str())) << d;
     ASSERT_TRUE(fake::make_dirs(("C:\\" + odd[0].substr(3) + "\\BELOW").c_str()));
-    scan("c:/", "c:/treedata.zux", 0, 0, &on);
+    scan("c:/", "c:/treedata.zux", fullPaths, writeTree, &on);
     EXPECT_EQ(lines({"c:/", fits.c_str(), "c:/OK", "c:/OK/IN"}), fake::file("C:\\TREEDATA.ZUX"));
     std::string named;
     for (std::string d : {over, odd[0], odd[1], odd[2]}) {
@@ -438,7 +438,7 @@ TEST_F(Scanner, RelativeRootWithoutAFullPath)
     deep += "\\" + std::string(DD_MAXDIR - 5 - deep.size(), 'M');
     ASSERT_TRUE(fake::make_dirs((deep + "\\LAST\\SUB").c_str()));
     ASSERT_EQ(0, sys::chdir(deep.c_str()));
-    scan("LAST", "LAST/rtdata.zux", 1, 0, &off);
+    scan("LAST", "LAST/rtdata.zux", relativePaths, writeTree, &off);
     EXPECT_EQ("Zux: error: cannot open directory LAST\r\n", fake::err());
     EXPECT_FALSE(fake::exists((deep + "\\LAST\\RTDATA.ZUX").c_str()));
     EXPECT_EQ(deep, fake::cwd());
