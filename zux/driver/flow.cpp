@@ -110,8 +110,10 @@ void zux_flow(RunState* run)
         return;
     }
 
+    // Makes run->dir's drive current and, unless use_HOME, cuts it off run->dir.
     changeDisk(run->dir, &run->use_HOME);
 
+    // The scan may leave a TEMP path in run->treefile, where it wrote instead.
     if (run->use_default_treedata && !fileOpens(run->treefile))
         scanDisk(run->rootdir, run->treefile, fullPaths, writeTree, &run->use_HOME);
 
