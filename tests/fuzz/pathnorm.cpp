@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "fuzz.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

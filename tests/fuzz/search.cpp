@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "fuzz.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/match/search.h"

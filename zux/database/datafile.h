@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/sys.h"
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 
 struct DataFile {
     sys::File* f;            // the work file, in text mode

@@ -3,8 +3,6 @@
 // elements, no trailing separator except for a root). Purely textual.
 #pragma once
 
-constexpr int DD_MAXDIR = 128;   // size of every path buffer, NUL included
-
 // `lim` is the size of the buffer holding `in`; the result never exceeds
 // lim - 1 characters.
 void zux_fixpath(char* in, int lim);

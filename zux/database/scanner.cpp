@@ -3,6 +3,7 @@
 
 #include "zux/database/datafile.h"
 #include "zux/database/direnum.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/match/wildmatch.h"

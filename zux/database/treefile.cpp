@@ -1,116 +1,11 @@
-// The tree data files: line reader, list reading and rewriting, the current
-// directory in stored form.
+// The tree data files: list reading and rewriting, the current directory in
+// stored form.
 #include "zux/database/treefile.h"
 
 #include "zux/database/datafile.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/match/wildmatch.h"
-
-// Reads runs straight from the stream's buffer: the same characters are
-// consumed as by a loop that takes one character at a time, stores it, and
-// lets a carriage return be overwritten by the next one.
-int getline(char* s, int lim, sys::File* infile, int* text_len)
-{
-    int i = 0;
-    int first_nul = -1;
-    while (i < lim - 1) {
-        int n = sys::fgetrun(s + i, lim - 1 - i, '\n', infile);
-        if (n == 0)
-            break;
-        char* p = s + i;
-        char* end = p + n;
-        bool line_end = end[-1] == '\n';
-        if (line_end)
-            --end;
-        char* to = p;
-        for (; p < end; ++p) {
-            if (*p == '\r')
-                continue;
-            if (*p == 0 && first_nul < 0)
-                first_nul = int(to - s);
-            *to++ = *p;
-        }
-        i = int(to - s);
-        if (line_end)
-            break;
-    }
-    s[i] = 0;
-    if (i == lim - 1)
-        sys::fprintf(sys::err, "Zux: error: line too long ( > %d). Fix: increase DD_MAXDIR.\n", lim - 1);
-    if (text_len)
-        *text_len = first_nul < 0 ? i : first_nul;
-    return i;
-}
-
-int getline(char* s, int lim, sys::File* infile)
-{
-    return getline(s, lim, infile, nullptr);
-}
-
-namespace {
-
-// The first `c` from `from` on, or `end`.
-char* find(char* from, int c, char* end)
-{
-    void* at = sys::memchr(from, c, size_t(end - from));
-    return at ? static_cast<char*>(at) : end;
-}
-
-}  // namespace
-
-namespace {
-
-// The stream is told what was read of the block, which is then empty.
-void give_back(LineReader* r)
-{
-    sys::fskip(r->f, int(r->at - r->start));
-    r->start = r->at = r->end = nullptr;
-}
-
-}  // namespace
-
-char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
-{
-    if (r->at == r->end) {
-        give_back(r);
-        int n = sys::fpeek(r->f, &r->start);
-        if (n > 0) {
-            r->at = r->start;
-            r->end = r->start + n;
-            r->next_cr = find(r->at, '\r', r->end);
-            r->next_nul = find(r->at, 0, r->end);
-        }
-    }
-    char* p = r->at;
-    int n = int(r->end - p);
-    // A line of lim - 1 characters or more is getline's to report.
-    char* lf = n > 0 ? static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim))) : nullptr;
-    if (lf) {
-        char* stop = r->next_cr == lf - 1 ? lf - 1 : lf;
-        if (r->next_cr >= stop && stop - p < lim - 1) {
-            *len = int(stop - p);
-            *text_len = r->next_nul < stop ? int(r->next_nul - p) : *len;
-            *stop = 0;
-            if (r->next_cr <= lf)
-                r->next_cr = find(lf + 1, '\r', r->end);
-            if (r->next_nul <= lf)
-                r->next_nul = find(lf + 1, 0, r->end);
-            r->at = lf + 1;
-            return p;
-        }
-    }
-    give_back(r);
-    *len = getline(s, lim, r->f, text_len);
-    return s;
-}
-
-bool reader_at_end(LineReader* r)
-{
-    if (r->at != r->end)
-        return false;
-    give_back(r);
-    return sys::feof(r->f);
-}
 
 namespace {
 

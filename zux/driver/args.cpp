@@ -1,6 +1,7 @@
 // The argument loop: tables of "-" options, "+" options and the option words
 // whose value is the next argument.
 #include "platform/sys.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/driver/commands.h"
 #include "zux/driver/run.h"

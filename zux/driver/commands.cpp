@@ -4,6 +4,7 @@
 #include "platform/sys.h"
 #include "zux/database/datafile.h"
 #include "zux/database/mkrmdir.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"

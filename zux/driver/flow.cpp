@@ -2,6 +2,7 @@
 // mode or the search, then the change of drive and directory and the stack.
 #include "platform/sys.h"
 #include "zux/database/datafile.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"

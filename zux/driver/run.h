@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 #include "zux/zorq/nameset.h"
 #include "zux/zorq/zuxstack.h"
 

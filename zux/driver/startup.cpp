@@ -1,6 +1,7 @@
 // A whole run, its start-up and its end: defaults, the home directory and
 // the data-file names, the collections and the ban list; zux_exit.
 #include "platform/sys.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/driver/run.h"

@@ -2,7 +2,7 @@
 // buffer goes through them, so a value that does not fit is refused whole.
 #pragma once
 
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 
 // 1 when `src` fits (at most DD_MAXDIR - 1 characters) and was copied; else
 // `dest` is left as it was.

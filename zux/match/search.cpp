@@ -3,7 +3,7 @@
 
 #include "platform/sys.h"
 #include "zux/database/datafile.h"
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 #include "zux/database/treefile.h"
 #include "zux/match/wildmatch.h"
 

@@ -10,7 +10,7 @@
 #include "platform/sys.h"
 #include "zux/database/direnum.h"
 #include "zux/database/mkrmdir.h"
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 #include "zux/database/scanner.h"
 
 // The stack lies between the end of the heap and the top of the segment.

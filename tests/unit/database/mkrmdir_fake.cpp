@@ -7,7 +7,7 @@
 #include "platform/fake/fake.h"
 #include "platform/sys.h"
 #include "zux/database/mkrmdir.h"
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 #include "lines_fake.h"
 
 namespace {

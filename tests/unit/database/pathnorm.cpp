@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "platform/fake/fake.h"
 #include "platform/sys.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 
 TEST(PathnormFake, NoWorkBufferLeavesThePathAndSaysSo)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/fake/fake.h"
+#include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "lines_fake.h"

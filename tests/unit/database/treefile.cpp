@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys.h"
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 #include "zux/database/treefile.h"
 
 namespace {

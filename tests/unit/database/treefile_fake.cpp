@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/fake/fake.h"
-#include "zux/database/pathnorm.h"
+#include "zux/database/lines.h"
 #include "zux/database/treefile.h"
 
 namespace {
