@@ -3,6 +3,7 @@
 
 #include "platform/sys.h"
 #include "zux/database/direnum.h"
+#include "zux/database/dirqueue.h"
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"

@@ -1,0 +1,30 @@
+// The queue of subdirectory names that the scanner and the recursive removal
+// fill from one listing and then descend into, and their "." / ".." test.
+#pragma once
+
+#include <stdint.h>
+#include "platform/sys.h"
+
+// One block of the queue, in far memory: this header, then the names back to
+// back, each a length byte and its characters; a length of 0 ends a block.
+struct TDirEntry {
+    sys::FarAddr next;      // the block after it, or 0
+};
+
+// First in, first out. The names lie in blocks of far memory, so that the
+// few thousand subdirectories of one directory take no room in the data
+// segment. Empty when head is 0 (the other fields then mean nothing).
+struct TDirList {
+    sys::FarAddr head;      // the block names are taken from
+    uint16_t taken;         // where its next name begins
+    sys::FarAddr tail;      // the block names are added to
+    uint16_t added;         // where the next name goes
+};
+
+// A copy of `s` goes to the back: 1. An empty name, one that would not fit a
+// path buffer, or one that finds no memory is not queued: 0.
+int q_insert(TDirList* list, const char* s);
+// 1 when the front name was taken out into `s` (at least DD_MAXDIR bytes).
+int q_remove(TDirList* list, char* s);
+// 1 for "." and "..", alone or followed by '/'.
+int SpecialDir(const char* path);
