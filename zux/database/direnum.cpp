@@ -12,14 +12,14 @@ void dd_initstruct(dd_ffblk* fb)
     fb->dd_name = fb->dos_fb.name;
     fb->dd_time = sys::find_mtime(&fb->dos_fb);
     fb->dd_size = static_cast<int32_t>(fb->dos_fb.size);
-    fb->dd_mode = static_cast<uint16_t>((fb->dos_fb.attrib & 0x3F) | (sys::attrib_mode(fb->dos_fb.attrib) & 0xFFC0));
+    fb->dd_mode = static_cast<uint16_t>((fb->dos_fb.attrib & dd_attr_bits) | (sys::attrib_mode(fb->dos_fb.attrib) & ~dd_attr_bits));
 }
 
 }  // namespace
 
 int dd_findfirst(const char* path, dd_ffblk* fb, int attrib)
 {
-    int r = sys::findfirst(path, &fb->dos_fb, attrib & 0x3F);
+    int r = sys::findfirst(path, &fb->dos_fb, attrib & dd_attr_bits);
     if (r == 0)
         dd_initstruct(fb);
     return r;

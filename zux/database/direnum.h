@@ -17,16 +17,20 @@ struct dd_ffblk {
     sys::FindRecord dos_fb;
 };
 
+// The six DOS attribute bits, which dd_mode keeps below the mode word's own.
+constexpr uint16_t dd_attr_bits = sys::attr_readonly | sys::attr_hidden | sys::attr_system |
+                                  sys::attr_volume | sys::attr_directory | sys::attr_archive;
+
 // "*.*": every entry of the directory searched.
 extern const char default_mask[];
 
 // The attribute mask of a walk: every kind of entry.
-constexpr int dd_all_entries = 0x7F;
+constexpr int dd_all_entries = dd_attr_bits;
 
 // An entry is a directory when the DOS directory bit or the mode type says so.
 inline bool dd_isdir(const dd_ffblk& fb)
 {
-    return (fb.dd_mode & 0x4010) != 0;
+    return (fb.dd_mode & (sys::mode_dir | sys::attr_directory)) != 0;
 }
 
 // 0 when `fb` describes an entry; else the platform's find result.

@@ -101,7 +101,7 @@ bool walk(int len, int* offset, sys::File* outfile)
     sys::fputs(line, outfile);
     sys::fputc('\n', outfile);
     TDirList queue{};
-    int r = sys::findfirst(default_mask, &scan_rec, (dd_all_entries & 0x3F) | sys::find_names_only);
+    int r = sys::findfirst(default_mask, &scan_rec, dd_all_entries | sys::find_names_only);
     for (; r == 0; r = sys::findnext(&scan_rec)) {
         if ((scan_rec.attrib & sys::attr_directory) && !SpecialDir(scan_rec.name) && !q_insert(&queue, scan_rec.name))
             left_out("No memory to queue", scan_path, len, scan_rec.name);

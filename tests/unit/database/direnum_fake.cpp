@@ -24,7 +24,7 @@ protected:
     static std::string names()
     {
         std::string s;
-        for (int r = dd_findfirst(default_mask, &fb, 0x7F); r == 0; r = dd_findnext(&fb))
+        for (int r = dd_findfirst(default_mask, &fb, dd_all_entries); r == 0; r = dd_findnext(&fb))
             s += std::string(fb.dd_name) + " ";
         return s;
     }
@@ -38,7 +38,7 @@ TEST_F(DirEnum, DotDotCarriesTheListedDirectory)
 {
     fake::set_mtime("C:\\TOP", time_top);
     fake::set_mtime("C:\\TOP\\LIST", time_list);
-    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, 0x7F));
+    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, dd_all_entries));
     EXPECT_STREQ(".", fb.dd_name);
     EXPECT_EQ(time_list, fb.dd_time);
     ASSERT_EQ(0, dd_findnext(&fb));
@@ -56,7 +56,7 @@ TEST_F(DirEnum, ModeMergesAttributesWithTheModeTheyStandFor)
     ASSERT_TRUE(fake::make_dirs("SUB"));
     ASSERT_EQ("RO.TXT SUB ", names().substr(5));
 
-    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, 0x7F));
+    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, dd_all_entries));
     ASSERT_EQ(0, dd_findnext(&fb));
     ASSERT_EQ(0, dd_findnext(&fb));
     EXPECT_STREQ("RO.TXT", fb.dd_name);
@@ -65,7 +65,7 @@ TEST_F(DirEnum, ModeMergesAttributesWithTheModeTheyStandFor)
     EXPECT_EQ(time_list, fb.dd_time);
     EXPECT_EQ(sys::mode_file | sys::mode_read | sys::mode_exec | sys::attr_readonly | sys::attr_archive,
               fb.dd_mode);
-    EXPECT_EQ(0, fb.dd_mode & 0x4010);
+    EXPECT_FALSE(dd_isdir(fb));
     ASSERT_EQ(0, dd_findnext(&fb));
     EXPECT_STREQ("SUB", fb.dd_name);
     EXPECT_NE(0, fb.dd_mode & sys::attr_directory);
@@ -79,10 +79,10 @@ TEST_F(DirEnum, HiddenAndSystemDirectoriesAreListedAsDirectories)
     fake::set_attrib("HID", sys::attr_directory | sys::attr_hidden);
     fake::set_attrib("SYS", sys::attr_directory | sys::attr_system);
     ASSERT_EQ(". .. HID SYS ", names());
-    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, 0x7F));
+    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, dd_all_entries));
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(0, dd_findnext(&fb));
-    EXPECT_NE(0, fb.dd_mode & 0x4010);
+    EXPECT_TRUE(dd_isdir(fb));
     EXPECT_NE(0, fb.dd_mode & sys::attr_hidden);
 }
 
@@ -95,7 +95,7 @@ TEST_F(DirEnum, NoStatusIsAsked)
     for (const char* n : {"A", "B"})
         fake::fail_stat(n);
     ASSERT_EQ(". .. A B ", names());
-    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, 0x7F));
+    ASSERT_EQ(0, dd_findfirst(default_mask, &fb, dd_all_entries));
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(0, dd_findnext(&fb));
     EXPECT_EQ(sys::mode_file, fb.dd_mode & sys::mode_type);
@@ -113,7 +113,7 @@ TEST_F(DirEnum, FailedSearchPassesTheResultThrough)
 {
     fake::reset();
     ASSERT_EQ(0, sys::chdir("C:\\"));
-    EXPECT_EQ(18, dd_findfirst(default_mask, &fb, 0x7F));
+    EXPECT_EQ(18, dd_findfirst(default_mask, &fb, dd_all_entries));
 }
 
 }  // namespace
