@@ -1,6 +1,8 @@
 // Writing the data files through work files, and reading them back.
 #include "zux/database/datafile.h"
 
+#include "zux/zorq/text.h"
+
 namespace {
 
 // The last character of a work file's name, tried in turn until a name is
@@ -32,7 +34,7 @@ bool is_zux_name(const char* name)
     if (len < n)
         return false;
     for (size_t i = 0; i < n; ++i) {
-        if (sys::tolower(static_cast<unsigned char>(name[len - n + i])) != ext[i])
+        if (foldCase(name[len - n + i]) != ext[i])
             return false;
     }
     return true;

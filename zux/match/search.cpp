@@ -13,7 +13,7 @@ namespace {
 bool same_prefix(const char* a, const char* b, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
-        if (sys::tolower(static_cast<unsigned char>(a[i])) != sys::tolower(static_cast<unsigned char>(b[i])))
+        if (foldCase(a[i]) != foldCase(b[i]))
             return false;
     }
     return true;
@@ -21,8 +21,7 @@ bool same_prefix(const char* a, const char* b, size_t n)
 
 inline int folded(char c, int ignore_case)
 {
-    int b = static_cast<unsigned char>(c);
-    return ignore_case ? sys::tolower(b) : b;
+    return ignore_case ? foldCase(c) : static_cast<unsigned char>(c);
 }
 
 // `src` into `dst` of `size` bytes, cut to fit.

@@ -43,12 +43,13 @@ struct FarNames {
 
 namespace {
 
-// FNV-1a of the string with A-Z folded.
+// FNV-1a of the string folded as eqTextIgnoreCase folds it, so that equal
+// names hash alike.
 uint32_t folded_hash(const char* s)
 {
     uint32_t h = 2166136261u;
     for (; *s; ++s) {
-        h ^= static_cast<uint32_t>(sys::tolower(static_cast<unsigned char>(*s)));
+        h ^= static_cast<uint32_t>(foldCase(*s));
         h *= 16777619u;
     }
     return h;

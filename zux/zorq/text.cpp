@@ -28,20 +28,15 @@ int16_t eqText(const char* a, const char* b)
     return a && b && sys::strcmp(a, b) == 0;
 }
 
-static int folded(char c)
-{
-    return sys::tolower(static_cast<unsigned char>(c));
-}
-
 int16_t eqTextIgnoreCase(const char* a, const char* b)
 {
     if (!a || !b)
         return 0;
-    while (*a && folded(*a) == folded(*b)) {
+    while (*a && foldCase(*a) == foldCase(*b)) {
         ++a;
         ++b;
     }
-    return folded(*a) == folded(*b);
+    return foldCase(*a) == foldCase(*b);
 }
 
 static text joined(const char* const* parts, int count, const char* name)

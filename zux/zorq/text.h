@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdint.h>
+#include "platform/sys.h"
 
 typedef char* text;
 
@@ -16,6 +17,12 @@ text textNew(const char* string);
 int16_t eqText(const char* a, const char* b);
 // As eqText, with A-Z and a-z taken as the same letters.
 int16_t eqTextIgnoreCase(const char* a, const char* b);
+// A byte as every compare that ignores case sees it: A-Z as a-z, the rest,
+// bytes above 127 too, as they are.
+inline int foldCase(char c)
+{
+    return sys::tolower(static_cast<unsigned char>(c));
+}
 
 text concat(const char* a, const char* b);
 text concat3(const char* a, const char* b, const char* c);
