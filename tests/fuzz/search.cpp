@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nameset wm = namesetNew();
     nameset bd = namesetNew();
     read_treefile(ban_name, bd);
-    scanfile(dir, tree_name, flags & 1, pm, wm, bd, (flags >> 1) & 1, 1, (flags >> 2) & 1);
+    scanfile(dir, tree_name, flags & 1, pm, wm, bd, (flags >> 1) & 1, quietHits, (flags >> 2) & 1);
     check_hits(pm, bd, true);
     check_hits(wm, bd, true);
     int16_t from_tree = getSizeOfNamesetArray(pm);
-    scanaliasfile(dir, alias_name, pm, wm, 0, (flags >> 2) & 1);
+    scanaliasfile(dir, alias_name, pm, wm, printHits, (flags >> 2) & 1);
     check_hits(pm, bd, false);
     check_hits(wm, bd, false);
     FUZZ_CHECK(getSizeOfNamesetArray(pm) >= from_tree);

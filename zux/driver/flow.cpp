@@ -76,13 +76,13 @@ static void search(RunState* run)
                  run->banned_dirs, run->treefile_relative, run->quiet, run->wildOnly);
     if (fileOpens(run->extratreefile))
         scanfile(run->dir, run->extratreefile, run->ignore_case, run->perfect_list,
-                 run->wild_list, run->banned_dirs, 0, run->quiet, run->wildOnly);
+                 run->wild_list, run->banned_dirs, fullPaths, run->quiet, run->wildOnly);
     for (int16_t k = 0; k < getSizeOfNamesetArray(run->extra_files); ++k)
         scanfile(run->dir, run->extra_files->array[k], run->ignore_case, run->perfect_list,
-                 run->wild_list, run->banned_dirs, 0, run->quiet, run->wildOnly);
+                 run->wild_list, run->banned_dirs, fullPaths, run->quiet, run->wildOnly);
     for (int16_t k = 0; k < getSizeOfNamesetArray(run->relative_files); ++k)
         scanfile(run->dir, run->relative_files->array[k], run->ignore_case, run->perfect_list,
-                 run->wild_list, run->banned_dirs, 1, run->quiet, run->wildOnly);
+                 run->wild_list, run->banned_dirs, relativePaths, run->quiet, run->wildOnly);
     scanaliasfile(run->dir, run->aliasfile, run->perfect_list, run->wild_list, run->quiet,
                   run->wildOnly);
 }

@@ -3,14 +3,23 @@
 // already collected paths; and the alias search.
 #pragma once
 
+#include "zux/database/treefile.h"
 #include "zux/zorq/nameset.h"
 
 // Appends the hits of one tree file to `pm` (last component equals the
 // argument's) or `wm` (it only begins with it, or the argument is a
 // pattern; only while `pm` is empty). `relative` puts the file's own
 // directory in front of each line; `quiet` zero prints every hit.
+// `relative` is fullPaths or relativePaths (treefile.h); the other flags
+// take the names below.
 void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
               nameset wm, nameset bd, int relative, int quiet, int wildOnly);
+constexpr int exactCase = 0;      // ignore_case
+constexpr int ignoreCase = 1;
+constexpr int printHits = 0;      // quiet
+constexpr int quietHits = 1;
+constexpr int perfectHits = 0;    // wildOnly: off, or every hit a wild one
+constexpr int wildHitsOnly = 1;
 // 1 when an entry of `bd` is a prefix of `dir`, ASCII case ignored.
 int checkban(const char* dir, nameset bd);
 // 1 when `dir` is already in `pm` (perfect non-zero) or `wm`, ASCII case

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
         return 0;
     // The match lists of zux itself.
     nameset pm = namesetNewFar(), wm = namesetNewFar(), bd = namesetNew();
-    scanfile(argv[2], argv[1], 1, pm, wm, bd, 0, 1, 0);
+    scanfile(argv[2], argv[1], ignoreCase, pm, wm, bd, fullPaths, quietHits, perfectHits);
     sys::printf("%d %d\n", getSizeOfNamesetArray(pm), getSizeOfNamesetArray(wm));
     return 0;
 }

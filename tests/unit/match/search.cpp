@@ -105,7 +105,7 @@ TEST(Search, Cases)
             put(tree2_name, c.ban);
             nameset pm = newList(far), wm = newList(far), bd = namesetNew();
             read_treefile(tree2_name, bd);
-            scanfile(c.arg, tree_name, c.ignore_case, pm, wm, bd, 0, 1, c.wildOnly);
+            scanfile(c.arg, tree_name, c.ignore_case, pm, wm, bd, fullPaths, quietHits, c.wildOnly);
             EXPECT_STREQ(joined(pm), c.perfect) << "argument " << c.arg << " in " << c.lines << " far " << far;
             EXPECT_STREQ(joined(wm), c.wild) << "argument " << c.arg << " in " << c.lines << " far " << far;
             freeNameset(pm, withTexts);
@@ -122,8 +122,8 @@ TEST(Search, TwoFilesShareTheLists)
     put(tree_name, "/a/foox\n/src/foo\n");
     put(tree2_name, "/SRC/FOO\n/b/foo\n/b/fooy\n");
     nameset pm = namesetNew(), wm = namesetNew();
-    scanfile("foo", tree_name, 1, pm, wm, nullptr, 0, 1, 0);
-    scanfile("foo", tree2_name, 1, pm, wm, nullptr, 0, 1, 0);
+    scanfile("foo", tree_name, ignoreCase, pm, wm, nullptr, fullPaths, quietHits, perfectHits);
+    scanfile("foo", tree2_name, ignoreCase, pm, wm, nullptr, fullPaths, quietHits, perfectHits);
     EXPECT_STREQ(joined(pm), "/src/foo|/b/foo|");
     EXPECT_STREQ(joined(wm), "/a/foox|");
     freeNameset(pm, withTexts);
@@ -140,8 +140,8 @@ TEST(Search, LineWithANulByte)
     sys::fwrite("/x/foo\0/bar\n/y/bar/\0\n", 21, f);
     sys::fclose(f);
     nameset pm = namesetNew(), wm = namesetNew();
-    scanfile("foo", tree_name, 0, pm, wm, nullptr, 0, 1, 0);
-    scanfile("bar", tree_name, 0, pm, wm, nullptr, 0, 1, 0);
+    scanfile("foo", tree_name, exactCase, pm, wm, nullptr, fullPaths, quietHits, perfectHits);
+    scanfile("bar", tree_name, exactCase, pm, wm, nullptr, fullPaths, quietHits, perfectHits);
     EXPECT_STREQ(joined(pm), "/x/foo|");
     EXPECT_STREQ(joined(wm), "");
     freeNameset(pm, withTexts);
@@ -155,13 +155,13 @@ TEST(Search, RelativeFilesJoinTheirDirectory)
     const char name[] = "SRCHPROJ/RTDATA.ZUX";
     put(name, "\nsub/foo\nsub/foo/\nother\n");
     nameset pm = namesetNew(), wm = namesetNew(), bd = namesetNew();
-    scanfile("foo", name, 0, pm, wm, bd, 1, 1, 0);
+    scanfile("foo", name, exactCase, pm, wm, bd, relativePaths, quietHits, perfectHits);
     EXPECT_STREQ(joined(pm), "SRCHPROJ/sub/foo|");
     freeNameset(pm, withTexts);
     // The ban test sees the joined path.
     pm = namesetNew();
     addToNamesetArray(textNew("srchproj/s"), bd);
-    scanfile("foo", name, 0, pm, wm, bd, 1, 1, 0);
+    scanfile("foo", name, exactCase, pm, wm, bd, relativePaths, quietHits, perfectHits);
     EXPECT_STREQ(joined(pm), "");
     freeNameset(pm, withTexts);
     freeNameset(wm, withTexts);
@@ -170,7 +170,7 @@ TEST(Search, RelativeFilesJoinTheirDirectory)
     put(tree_name, "sub/foo\n");
     pm = namesetNew();
     wm = namesetNew();
-    scanfile("foo", tree_name, 0, pm, wm, nullptr, 1, 1, 0);
+    scanfile("foo", tree_name, exactCase, pm, wm, nullptr, relativePaths, quietHits, perfectHits);
     EXPECT_STREQ(joined(pm), "sub/foo|");
     freeNameset(pm, withTexts);
     freeNameset(wm, withTexts);
@@ -236,7 +236,7 @@ TEST(Search, Aliases)
     for (const AliasCase& c : alias_cases) {
         put(tree_name, c.lines);
         nameset pm = namesetNew(), wm = namesetNew();
-        scanaliasfile(c.arg, tree_name, pm, wm, 1, c.wildOnly);
+        scanaliasfile(c.arg, tree_name, pm, wm, quietHits, c.wildOnly);
         EXPECT_STREQ(joined(pm), c.perfect) << "argument " << c.arg << " in " << c.lines;
         EXPECT_STREQ(joined(wm), c.wild) << "argument " << c.arg << " in " << c.lines;
         freeNameset(pm, withTexts);
@@ -250,7 +250,7 @@ TEST(Search, AliasAlreadyFoundIsNotAddedTwice)
     put(tree_name, "w /work/dir\n");
     nameset pm = namesetNew(), wm = namesetNew();
     addToNamesetArray(textNew("/WORK/DIR"), pm);
-    scanaliasfile("w", tree_name, pm, wm, 1, 0);
+    scanaliasfile("w", tree_name, pm, wm, quietHits, perfectHits);
     EXPECT_STREQ(joined(pm), "/WORK/DIR|");
     freeNameset(pm, withTexts);
     freeNameset(wm, withTexts);
@@ -260,7 +260,7 @@ TEST(Search, AliasAlreadyFoundIsNotAddedTwice)
 TEST(Search, MissingAliasFileAddsNothing)
 {
     nameset pm = namesetNew(), wm = namesetNew();
-    scanaliasfile("w", "NOALIAS.ZUX", pm, wm, 1, 0);
+    scanaliasfile("w", "NOALIAS.ZUX", pm, wm, quietHits, perfectHits);
     EXPECT_EQ(getSizeOfNamesetArray(pm) + getSizeOfNamesetArray(wm), 0);
     freeNameset(pm, withTexts);
     freeNameset(wm, withTexts);

@@ -33,7 +33,7 @@ TEST_F(SearchFake, EveryHitIsPrinted)
 {
     ASSERT_TRUE(fake::put_file("C:\\T.ZUX", "/x/foob\r\n/ban/foo\r\n/a/foo\r\n/A/FOO\r\n/b\r\n"));
     addToNamesetArray(textNew("/ban"), bd);
-    scanfile("foo", "C:\\T.ZUX", 1, pm, wm, bd, 0, 0, 0);
+    scanfile("foo", "C:\\T.ZUX", ignoreCase, pm, wm, bd, fullPaths, printHits, perfectHits);
     EXPECT_EQ(fake::out(), "/x/foob\r\n/ban/foo\r\n/a/foo\r\n/A/FOO\r\n");
     EXPECT_EQ(getSizeOfNamesetArray(pm), 1);
     EXPECT_EQ(getSizeOfNamesetArray(wm), 1);
@@ -42,7 +42,7 @@ TEST_F(SearchFake, EveryHitIsPrinted)
 
 TEST_F(SearchFake, MissingTreeFile)
 {
-    scanfile("foo", "C:\\NONE.ZUX", 0, pm, wm, bd, 0, 0, 0);
+    scanfile("foo", "C:\\NONE.ZUX", exactCase, pm, wm, bd, fullPaths, printHits, perfectHits);
     EXPECT_EQ(fake::err(), "Zux: error opening treedata-file C:\\NONE.ZUX\r\n");
     EXPECT_EQ(fake::out(), "");
 }
@@ -52,7 +52,7 @@ TEST_F(SearchFake, OverlongLinesSplit)
 {
     std::string head = "/" + std::string(126, 'a');
     ASSERT_TRUE(fake::put_file("C:\\T.ZUX", head + "/foo\r\n"));
-    scanfile("foo", "C:\\T.ZUX", 0, pm, wm, bd, 0, 1, 0);
+    scanfile("foo", "C:\\T.ZUX", exactCase, pm, wm, bd, fullPaths, quietHits, perfectHits);
     EXPECT_EQ(getSizeOfNamesetArray(pm), 1);
     EXPECT_STREQ(elementAtNamesetArray(0, pm), "/foo");
     EXPECT_EQ(fake::err(), "Zux: error: line too long ( > 127). Fix: increase DD_MAXDIR.\r\n");
@@ -71,7 +71,7 @@ TEST_F(SearchFake, JoinedPathTooLongIsSkipped)
     // 120 characters of prefix: "sub/foo" fits exactly, "subdir/foo" does not.
     ASSERT_EQ(name.size() - 10, 120u);
     ASSERT_TRUE(fake::put_file(name.c_str(), "\r\nsubdir/foo\r\nsub/foo\r\n"));
-    scanfile("foo", name.c_str(), 0, pm, wm, bd, 1, 1, 0);
+    scanfile("foo", name.c_str(), exactCase, pm, wm, bd, relativePaths, quietHits, perfectHits);
     std::string prefix = name.substr(0, name.size() - 10);
     EXPECT_EQ(fake::err(), "Zux: error: path too long ( > 127), skipped: " + prefix + "subdir/foo\r\n");
     ASSERT_EQ(getSizeOfNamesetArray(pm), 1);
@@ -86,7 +86,7 @@ TEST_F(SearchFake, JoinedPathTooLongIsSkipped)
             c = '/';
     ASSERT_TRUE(fake::put_file(deep_name.c_str(), "foo\r\n"));
     fake::clear_output();
-    scanfile("foo", deep_name.c_str(), 0, pm, wm, bd, 1, 1, 0);
+    scanfile("foo", deep_name.c_str(), exactCase, pm, wm, bd, relativePaths, quietHits, perfectHits);
     EXPECT_EQ(fake::err(), "Zux: error: path too long ( > 127), skipped: " +
                                deep_name.substr(0, deep_name.size() - 10) + "foo\r\n");
     EXPECT_EQ(getSizeOfNamesetArray(pm), 1);
@@ -99,10 +99,10 @@ TEST_F(SearchFake, AliasPrintsAndSkipsWhatIsNotADirectory)
     ASSERT_TRUE(fake::put_file("C:\\ALIAS.ZUX", longword + " /one\r\nw " + longdir +
                                                    "\r\nw\r\nw\t/two\r\n"));
     longword.resize(255);
-    scanaliasfile(longword.c_str(), "C:\\ALIAS.ZUX", pm, wm, 0, 0);
+    scanaliasfile(longword.c_str(), "C:\\ALIAS.ZUX", pm, wm, printHits, perfectHits);
     EXPECT_EQ(getSizeOfNamesetArray(pm), 0) << "a word over 255 characters is no alias";
     fake::clear_output();
-    scanaliasfile("w", "C:\\ALIAS.ZUX", pm, wm, 0, 0);
+    scanaliasfile("w", "C:\\ALIAS.ZUX", pm, wm, printHits, perfectHits);
     // Only blanks end the alias: the tab is part of the directory.
     EXPECT_EQ(fake::out(), "\t/two\r\n");
     EXPECT_EQ(fake::err(), "Zux: error: line too long ( > 127). Fix: increase DD_MAXDIR.\r\n");

@@ -100,7 +100,7 @@ TEST(SearchFuzz, ShortcutsChangeNoResult)
         sys::fclose(f);
         int ic = int(rng() % 2), wildOnly = rng() % 4 == 0;
         nameset pm = namesetNew(), wm = namesetNew();
-        scanfile(arg.c_str(), tree_name, ic, pm, wm, nullptr, 0, 1, wildOnly);
+        scanfile(arg.c_str(), tree_name, ic, pm, wm, nullptr, fullPaths, quietHits, wildOnly);
         std::vector<std::string> want_pm, want_wm;
         reference(arg, lines, ic, wildOnly, &want_pm, &want_wm);
         EXPECT_EQ(items(pm), want_pm) << "argument " << arg << " ignore_case " << ic << " in\n" << content;
