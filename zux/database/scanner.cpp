@@ -7,7 +7,6 @@
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
-#include "zux/match/wildmatch.h"
 
 namespace {
 
@@ -153,10 +152,7 @@ bool save_start(char* saved)
 
 void changeDisk(char* path, int* use_HOME)
 {
-    if (!path || sys::strlen(path) < 2)
-        return;
-    char prefix[3] = {path[0], path[1], 0};
-    if (!dd_match(prefix, "[a-z]:", 1))
+    if (!path || !has_drive(path))
         return;
     int drive = sys::tolower(static_cast<unsigned char>(path[0])) - 'a';
     sys::setdisk(drive);

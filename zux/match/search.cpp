@@ -4,6 +4,7 @@
 #include "platform/sys.h"
 #include "zux/database/datafile.h"
 #include "zux/database/lines.h"
+#include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/match/wildmatch.h"
 
@@ -91,7 +92,7 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
     sys::strcpy(pt->dirwild_str, pt->dir_str);
     if (plain)
         sys::strcat(pt->dirwild_str, "*");
-    if (sys::strlen(arg) > 1 && dd_match(arg, "[a-z]:*", 1)) {
+    if (has_drive(arg)) {
         // The drive and colon, then a star in place of the '/' after them.
         pt->path_str[0] = arg[0];
         pt->path_str[1] = arg[1];
