@@ -13,8 +13,11 @@ DOS_CXX := g++
 # compiler's intermediate form, and the link compiles them as one program
 # (link-time optimisation), so the compiler drives the linker. For size: no
 # 16-byte stack alignment and no frame pointer, which this target keeps
-# unless told, and arguments in registers.
-DOS_CODEFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -fomit-frame-pointer -mregparm=3 -fipa-pta \
+# unless told, arguments in registers, the callee popping the arguments that
+# still go on the stack, small functions left as calls and switches as compare
+# chains rather than tables.
+DOS_CODEFLAGS := -m16 -march=i386 -Oz -mpreferred-stack-boundary=2 -fomit-frame-pointer -mregparm=3 -mrtd -fipa-pta \
+    -fno-inline-small-functions -fno-tree-switch-conversion -fno-jump-tables \
     -flto -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib \
     -fno-threadsafe-statics -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections
 DOS_CXXFLAGS := $(DOS_CODEFLAGS) -std=c++17 -DSYS_DOS -Wall -Wextra -I. -MMD -MP
