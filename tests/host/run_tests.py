@@ -289,6 +289,18 @@ def check_odd_names(r):
     assert all(m in r.stderr for m in named) and len(r.stderr) == sum(map(len, named)), r.stderr
 
 
+# Names holding a backslash: the tree file stores them normalised, as the
+# system's path would be, but the walk must go into the directories by their
+# own names, one of them a backslash alone (stored as its parent's path).
+SLASHED = ["w/B/end\\/in", "w/B/a\\b/c", "w/B/\\/x"]
+
+
+def check_slashed(r):
+    assert r.status == 0 and r.stderr == b"", (r.status, r.stderr)
+    assert sorted(tree_lines(r)) == sorted("@/w/B" + p for p in
+                                           ["", "", "/x", "/end", "/end/in", "/a/b", "/a/b/c"]), tree_lines(r)
+
+
 DEEP = "w/" + "/".join(c * 60 for c in "DEF")
 NO_WAY_BACK = b"Zux: error: cannot come back to the current directory; nothing done.\n"
 
@@ -339,6 +351,8 @@ def scale_cases():
              ["-S", "@/w/L"], dirs=[c[-1] for c in CHAINS], check=check_too_long),
         Case("scan: a name holding CR, LF or Ctrl-Z is named and left out", ["-S", "@/w/N"],
              dirs=["w/N/keep/inner"] + [f"w/N/{n}/below" for n in ODD], check=check_odd_names),
+        Case("scan: names holding a backslash are entered by their own names", ["-S", "@/w/B"],
+             dirs=SLASHED, check=check_slashed),
         Case("scan: refuses where it could not come back", ["-S", "@/w/S"],
              files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP, "w/S/X"], cwd=DEEP,
              check=check_no_way_back),

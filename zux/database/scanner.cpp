@@ -18,10 +18,12 @@ const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 // queue. scan_path holds the stored path of the directory the walk is in,
 // built name by name as the walk goes down, the same path that the system
 // would report there, which is scan_extra characters longer (the drive that
-// the stored form drops). The walk reads only the name and the directory
-// bit of each find record.
+// the stored form drops). scan_real holds that system path, by which each
+// directory is entered: one change of directory each, and none back up. The
+// walk reads only the name and the directory bit of each find record.
 sys::FindRecord scan_rec;
 char scan_path[DD_MAXDIR];
+char scan_real[DD_MAXDIR];
 char scan_name[DD_MAXDIR];
 int scan_extra;
 
@@ -88,15 +90,14 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
 }
 
 // Writes the line of the current directory, whose stored path is
-// scan_path[0..len), and walks the directories below it; then goes back up.
-// False when the line would not read back, and nothing was written.
-bool walk(int len, int* offset, sys::File* outfile)
+// scan_path[0..len) and whose system path is scan_real[0..real), and walks
+// the directories below it. False when the line would not read back, and
+// nothing was written.
+bool walk(int len, int real, int* offset, sys::File* outfile)
 {
     const char* line = scan_path + (*offset < len ? *offset : len);
-    if (!readable_line(line)) {
-        sys::chdir("..");
+    if (!readable_line(line))
         return false;
-    }
     sys::fputs(line, outfile);
     sys::fputc('\n', outfile);
     TDirList queue{};
@@ -109,16 +110,28 @@ bool walk(int len, int* offset, sys::File* outfile)
     if (r != sys::no_more_files)
         sys::fprintf(sys::err, "Zux: Cannot list %.*s to the end: subdirectories may be left out.\n", len, scan_path);
     bool root = scan_path[len - 1] == '/';
+    // A system path ends in a separator at a root only: a drive's backslash,
+    // or the slash of a path that starts with one (where a name may end in a
+    // backslash).
+    char last = scan_real[real - 1];
+    bool real_root = last == '/' || (last == '\\' && scan_real[0] != '/');
     while (q_remove(&queue, scan_name)) {
-        if (sys::chdir(scan_name) != 0) {
-            left_out("Cannot enter", scan_path, len, scan_name);
-            continue;
-        }
         // The path the system would report holds the name as it is; a name
         // with a backslash in it is normalised as that path would be.
         int n = int(sys::strlen(scan_name));
+        int real_sub = real + !real_root + n;
+        bool fits = real_sub < DD_MAXDIR;
+        if (fits) {
+            scan_real[real] = '/';
+            sys::memcpy(scan_real + real + !real_root, scan_name, size_t(n) + 1);
+        }
+        if (fits && sys::chdir(scan_real) != 0) {
+            scan_real[real] = 0;
+            left_out("Cannot enter", scan_path, len, scan_name);
+            continue;
+        }
         int sub = len + !root + n;
-        bool known = sub + scan_extra < DD_MAXDIR;
+        bool known = fits && sub + scan_extra < DD_MAXDIR;
         if (known) {
             scan_path[len] = '/';
             sys::memcpy(scan_path + len + !root, scan_name, size_t(n) + 1);
@@ -128,15 +141,13 @@ bool walk(int len, int* offset, sys::File* outfile)
                 sub = int(sys::strlen(scan_path));
             }
         }
-        if (!known) {
-            sys::chdir("..");
+        if (!known)
             left_out("Cannot read the path of", scan_path, len, scan_name);
-        } else if (!walk(sub, offset, outfile)) {
+        else if (!walk(sub, real_sub, offset, outfile))
             left_out("Cannot store the path of", scan_path, len, scan_name);
-        }
         scan_path[len] = 0;
+        scan_real[real] = 0;
     }
-    sys::chdir("..");
     return true;
 }
 
@@ -173,11 +184,17 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
     if (sys::chdir(dir) == 0) {
         // Without its full path a directory gets no line, and neither do the
         // ones below it, whose paths are longer still.
-        char full[DD_MAXDIR];
-        if (sys::getcwd(full, DD_MAXDIR) && stored_cwd(scan_path, use_HOME)) {
+        if (sys::getcwd(scan_real, DD_MAXDIR) && stored_cwd(scan_path, use_HOME)) {
             int len = int(sys::strlen(scan_path));
-            scan_extra = int(sys::strlen(full)) - len;
-            if (walk(len, offset, outfile))
+            int real = int(sys::strlen(scan_real));
+            scan_extra = real - len;
+            bool written = walk(len, real, offset, outfile);
+            // The walk ends where it last went down: it leaves the drive in
+            // the parent of `dir`, as a walk that came back up would.
+            scan_real[real] = 0;
+            sys::chdir(scan_real);
+            sys::chdir("..");
+            if (written)
                 return;
             why = "Cannot store the path of";
         } else {
