@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -20,8 +21,53 @@ namespace {
 constexpr int drive_c = 2;
 constexpr int path_not_found = 3;
 
+// A directory read in blocks of entries straight from the system: opendir
+// would also ask for the directory's status, a call per directory of a walk.
+struct Listing {
+    int fd;
+    int at, len;
+    alignas(dirent64) char buf[32768];
+};
+
+Listing* list_open(const char* path)
+{
+    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto* l = static_cast<Listing*>(malloc(sizeof(Listing)));
+    if (!l) {
+        close(fd);
+        return nullptr;
+    }
+    l->fd = fd;
+    l->at = l->len = 0;
+    return l;
+}
+
+// The next entry; null at the end, or where the system cannot read on, as
+// readdir would.
+dirent64* list_next(Listing* l)
+{
+    if (l->at >= l->len) {
+        ssize_t n = getdents64(l->fd, l->buf, sizeof l->buf);
+        if (n <= 0)
+            return nullptr;
+        l->len = int(n);
+        l->at = 0;
+    }
+    auto* e = reinterpret_cast<dirent64*>(l->buf + l->at);
+    l->at += e->d_reclen;
+    return e;
+}
+
+void list_close(Listing* l)
+{
+    close(l->fd);
+    free(l);
+}
+
 struct Search {
-    DIR* dir;
+    Listing* dir;
     uint8_t attrib;
     bool one;                 // a plain name: stop after its entry
 };
@@ -45,7 +91,7 @@ int next_entry(FindRecord* rec)
     memcpy(&s, rec->reserved, sizeof s);
     if (!s.dir)
         return no_more_files;
-    while (dirent* e = readdir(s.dir)) {
+    while (dirent64* e = list_next(s.dir)) {
         // ".." stands for the directory listed, as on a FAT disk, where it
         // is made with it.
         const char* name = strcmp(e->d_name, "..") == 0 ? "." : e->d_name;
@@ -53,7 +99,7 @@ int next_entry(FindRecord* rec)
         struct stat st;
         if (typed)
             st.st_mode = e->d_type == DT_DIR ? S_IFDIR | S_IWUSR : S_IWUSR;
-        else if (fstatat(dirfd(s.dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        else if (fstatat(s.dir->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         uint8_t attr = 0;
         if (S_ISDIR(st.st_mode))
@@ -78,7 +124,7 @@ int next_entry(FindRecord* rec)
         strcpy(rec->name, e->d_name);
         return 0;
     }
-    closedir(s.dir);
+    list_close(s.dir);
     s.dir = nullptr;
     memcpy(rec->reserved, &s, sizeof s);
     return no_more_files;
@@ -168,7 +214,7 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
         dir[dlen] = 0;
     }
     memset(rec, 0, sizeof *rec);
-    Search s{opendir(dir), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0};
+    Search s{list_open(dir), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0};
     if (!s.dir)
         return path_not_found;
     memcpy(rec->reserved, &s, sizeof s);
@@ -184,7 +230,7 @@ int findnext(FindRecord* rec)
     Search s;
     memcpy(&s, rec->reserved, sizeof s);
     if (s.one && s.dir) {
-        closedir(s.dir);
+        list_close(s.dir);
         s.dir = nullptr;
         memcpy(rec->reserved, &s, sizeof s);
     }
