@@ -16,7 +16,7 @@ DOS_CXX := g++
 # unless told, arguments in registers, the callee popping the arguments that
 # still go on the stack, small functions left as calls and switches as compare
 # chains rather than tables.
-DOS_CODEFLAGS := -m16 -march=i386 -Oz -mpreferred-stack-boundary=2 -fomit-frame-pointer -mregparm=3 -mrtd -fipa-pta \
+DOS_CODEFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -fomit-frame-pointer -mregparm=3 -mrtd -fipa-pta \
     -fno-inline-small-functions -fno-tree-switch-conversion -fno-jump-tables \
     -flto -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib \
     -fno-threadsafe-statics -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections
