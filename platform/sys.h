@@ -41,6 +41,9 @@ FarAddr far_alloc(uint32_t n);                  // 0 when there is not that much
 void far_free(FarAddr block);                   // a block of far_alloc; 0 does nothing
 void far_read(void* d, FarAddr s, size_t n);
 void far_write(FarAddr d, const void* s, size_t n);
+// Copies the string at `s` with its NUL to `d`; its length. A far string
+// never crosses the end of its block.
+size_t far_read_string(char* d, FarAddr s);
 
 // ---------------------------------------------------------------- strings
 

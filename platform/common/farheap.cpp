@@ -27,6 +27,12 @@ void far_write(FarAddr d, const void* s, size_t n)
     memcpy(reinterpret_cast<void*>(d), s, n);
 }
 
+size_t far_read_string(char* d, FarAddr s)
+{
+    strcpy(d, reinterpret_cast<const char*>(s));
+    return strlen(d);
+}
+
 }  // namespace sys
 
 #endif

@@ -69,22 +69,32 @@ void far_write(FarAddr d, const void* s, size_t n)
     while (n > 0) {
         size_t chunk = n < max_chunk ? n : max_chunk;
         uint32_t si = from, di = offset_in(d), cx = chunk;
-        // A string store always writes through ES, so the bytes go one by
-        // one through FS instead.
-        __asm__ volatile("mov %w3, %%fs\n"
-                         "1:\n\t"
-                         "lodsb\n\t"
-                         "movb %%al, %%fs:(%%edi)\n\t"
-                         "incl %%edi\n\t"
-                         "decl %%ecx\n\t"
-                         "jnz 1b"
+        // A string store writes through ES: it holds the far segment for the
+        // move alone, and no compiled code runs before it is put back.
+        __asm__ volatile("push %%es\n\tmov %w3, %%es\n\trep movsb %%ds:(%%esi), %%es:(%%edi)\n\tpop %%es"
                          : "+S"(si), "+D"(di), "+c"(cx)
                          : "r"(segment_of(d))
-                         : "eax", "cc", "memory");
+                         : "memory");
         from += chunk;
         d += chunk;
         n -= chunk;
     }
+}
+
+size_t far_read_string(char* d, FarAddr s)
+{
+    uint32_t si = offset_in(s);
+    char* di = d;
+    __asm__ volatile("mov %w2, %%fs\n"
+                     "1:\n\t"
+                     "lodsb %%fs:(%%esi), %%al\n\t"
+                     "stosb %%al, %%es:(%%edi)\n\t"
+                     "testb %%al, %%al\n\t"
+                     "jnz 1b"
+                     : "+S"(si), "+D"(di)
+                     : "r"(segment_of(s))
+                     : "eax", "cc", "memory");
+    return static_cast<size_t>(di - d - 1);
 }
 
 }  // namespace sys

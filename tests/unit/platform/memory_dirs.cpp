@@ -38,6 +38,29 @@ TEST(FarMemory, BytesComeBackAsWritten)
     sys::far_free(0);
 }
 
+// A string comes back with its NUL and its length, wherever it lies in a
+// block (across a 64 KB mark too), and nothing after its NUL is copied.
+TEST(FarMemory, StringsComeBackWithTheirLength)
+{
+    constexpr uint32_t size = 70000;
+    sys::FarAddr block = sys::far_alloc(size);
+    ASSERT_NE(0u, block);
+    struct Case {
+        uint32_t at;
+        const char* s;
+    } cases[] = {{0, ""}, {1, "A"}, {17, "D0000123.456"}, {65530, "ACROSS.64K"}, {size - 4, "END"}};
+    for (const Case& c : cases) {
+        size_t n = sys::strlen(c.s);
+        sys::far_write(block + c.at, c.s, n + 1);
+        char got[16];
+        sys::memset(got, 'x', sizeof got);
+        ASSERT_EQ(n, sys::far_read_string(got, block + c.at)) << c.at;
+        EXPECT_STREQ(c.s, got) << c.at;
+        EXPECT_EQ('x', got[n + 1]) << c.at;
+    }
+    sys::far_free(block);
+}
+
 TEST(FarMemory, BlocksAreApart)
 {
     sys::FarAddr a = sys::far_alloc(100);
