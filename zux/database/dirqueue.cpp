@@ -26,34 +26,6 @@ void give_block(sys::FarAddr block)
         spare_block = block;
 }
 
-uint8_t length_at(sys::FarAddr at)
-{
-    uint8_t n;
-    sys::far_read(&n, at, 1);
-    return n;
-}
-
-// After a name was taken out: the blocks read to their end are released,
-// so that head is 0 or points at the next name.
-void drop_spent(TDirList* list)
-{
-    sys::FarAddr spent = list->head;
-    if (spent == list->tail) {
-        if (list->taken == list->added) {
-            give_block(spent);
-            list->head = 0;
-        }
-        return;
-    }
-    if (length_at(spent + list->taken) != 0)
-        return;
-    TDirEntry e;
-    sys::far_read(&e, spent, sizeof e);
-    give_block(spent);
-    list->head = e.next;
-    list->taken = sizeof e;
-}
-
 }  // namespace
 
 int q_insert(TDirList* list, const char* s)
@@ -61,16 +33,15 @@ int q_insert(TDirList* list, const char* s)
     size_t n = sys::strlen(s);
     if (n == 0 || n >= DD_MAXDIR)
         return 0;
-    // A block keeps room for the byte that ends it.
-    if (!list->head || list->added + 1 + n + 1 > queue_block) {
+    // A block keeps room for the empty name that ends it.
+    if (!list->head || list->added + n + 1 + 1 > queue_block) {
         sys::FarAddr block = take_block();
         if (!block)
             return 0;
         TDirEntry e{0};
         sys::far_write(block, &e, sizeof e);
         if (list->head) {
-            uint8_t end = 0;
-            sys::far_write(list->tail + list->added, &end, 1);
+            sys::far_write(list->tail + list->added, "", 1);
             e.next = block;
             sys::far_write(list->tail, &e, sizeof e);
         } else {
@@ -80,10 +51,8 @@ int q_insert(TDirList* list, const char* s)
         list->tail = block;
         list->added = sizeof e;
     }
-    uint8_t length = static_cast<uint8_t>(n);
-    sys::far_write(list->tail + list->added, &length, 1);
-    sys::far_write(list->tail + list->added + 1, s, n);
-    list->added = static_cast<uint16_t>(list->added + 1 + n);
+    sys::far_write(list->tail + list->added, s, n + 1);
+    list->added = static_cast<uint16_t>(list->added + n + 1);
     return 1;
 }
 
@@ -91,12 +60,23 @@ int q_remove(TDirList* list, char* s)
 {
     if (!list->head)
         return 0;
-    uint8_t n = length_at(list->head + list->taken);
-    sys::far_read(s, list->head + list->taken + 1, n);
-    s[n] = 0;
-    list->taken = static_cast<uint16_t>(list->taken + 1 + n);
-    drop_spent(list);
-    return 1;
+    size_t n = sys::far_read_string(s, list->head + list->taken);
+    if (n == 0) {
+        // The end of a block that is not the last: the names go on in the next.
+        TDirEntry e;
+        sys::far_read(&e, list->head, sizeof e);
+        give_block(list->head);
+        list->head = e.next;
+        list->taken = sizeof e;
+        n = sys::far_read_string(s, list->head + list->taken);
+    }
+    list->taken = static_cast<uint16_t>(list->taken + n + 1);
+    // The last name out gives its block back at once.
+    if (list->head == list->tail && list->taken == list->added) {
+        give_block(list->head);
+        list->head = 0;
+    }
+    return static_cast<int>(n);
 }
 
 int SpecialDir(const char* path)

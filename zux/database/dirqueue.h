@@ -6,7 +6,7 @@
 #include "platform/sys.h"
 
 // One block of the queue, in far memory: this header, then the names back to
-// back, each a length byte and its characters; a length of 0 ends a block.
+// back, each with its NUL; an empty name ends a block that has a next one.
 struct TDirEntry {
     sys::FarAddr next;      // the block after it, or 0
 };
@@ -24,7 +24,8 @@ struct TDirList {
 // A copy of `s` goes to the back: 1. An empty name, one that would not fit a
 // path buffer, or one that finds no memory is not queued: 0.
 int q_insert(TDirList* list, const char* s);
-// 1 when the front name was taken out into `s` (at least DD_MAXDIR bytes).
+// The length of the front name, taken out into `s` (at least DD_MAXDIR
+// bytes); 0 when the queue is empty.
 int q_remove(TDirList* list, char* s);
 // 1 for "." and "..", alone or followed by '/'.
 int SpecialDir(const char* path);

@@ -115,10 +115,9 @@ bool walk(int len, int real, int* offset, sys::File* outfile)
     // backslash).
     char last = scan_real[real - 1];
     bool real_root = last == '/' || (last == '\\' && scan_real[0] != '/');
-    while (q_remove(&queue, scan_name)) {
+    while (int n = q_remove(&queue, scan_name)) {
         // The path the system would report holds the name as it is; a name
         // with a backslash in it is normalised as that path would be.
-        int n = int(sys::strlen(scan_name));
         int real_sub = real + !real_root + n;
         bool fits = real_sub < DD_MAXDIR;
         if (fits) {

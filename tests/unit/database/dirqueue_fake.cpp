@@ -38,14 +38,14 @@ TEST_F(DirQueue, FirstInFirstOut)
     EXPECT_EQ(0, q_insert(&q, std::string(DD_MAXDIR, 'L').c_str()));
     EXPECT_EQ(1, q_insert(&q, std::string(DD_MAXDIR - 1, 'M').c_str()));
     EXPECT_EQ(1, q_insert(&q, "TWO"));
-    ASSERT_EQ(1, q_remove(&q, name));
+    ASSERT_EQ(3, q_remove(&q, name));
     EXPECT_STREQ("ONE", name);
     EXPECT_EQ(1, q_insert(&q, "THREE"));
-    ASSERT_EQ(1, q_remove(&q, name));
+    ASSERT_EQ(DD_MAXDIR - 1, q_remove(&q, name));
     EXPECT_EQ(std::string(DD_MAXDIR - 1, 'M'), name);
-    ASSERT_EQ(1, q_remove(&q, name));
+    ASSERT_EQ(3, q_remove(&q, name));
     EXPECT_STREQ("TWO", name);
-    ASSERT_EQ(1, q_remove(&q, name));
+    ASSERT_EQ(5, q_remove(&q, name));
     EXPECT_STREQ("THREE", name);
     EXPECT_EQ(0, q_remove(&q, name));
     EXPECT_EQ(0u, q.head);
@@ -62,7 +62,7 @@ TEST_F(DirQueue, HoldsThousandsOfNames)
     for (int i = 0; i < 5000; ++i) {
         ASSERT_EQ(1, q_insert(&q, nth(i).c_str()));
         if (i % 3 == 0) {
-            ASSERT_EQ(1, q_remove(&q, name));
+            ASSERT_EQ(int(nth(out).size()), q_remove(&q, name));
             ASSERT_EQ(nth(out++), name);
         }
     }
@@ -88,7 +88,7 @@ TEST_F(DirQueue, RefusesANameWithoutMemory)
             queued = q_insert(&q, "LOST");
         EXPECT_EQ(0, queued) << kept;
         for (int i = 0; i < kept; ++i) {
-            ASSERT_EQ(1, q_remove(&q, name));
+            ASSERT_NE(0, q_remove(&q, name));
             EXPECT_EQ("KEPT" + std::to_string(i), name);
         }
         while (q_remove(&q, name))
