@@ -64,17 +64,18 @@ bool stored_cwd(char* buf, int* use_HOME)
     return buf[0] && !sys::strchr(buf, '\\');
 }
 
-// Whether the line reader gives `line` back as it was written: shorter than
-// the lines it calls too long, and free of the bytes that end or cut a line
-// (LF, CR, and Ctrl-Z, which ends a DOS text file).
-bool readable_line(const char* line)
+// Whether the line reader would give scan_path[start, len) back as it was
+// written: shorter than the lines it calls too long, and free of the bytes
+// that end or cut a line (LF, CR, and Ctrl-Z, which ends a DOS text file).
+// Only scan_path[from, len) is looked at: the rest was looked at before.
+bool readable_line(int start, int from, int len)
 {
-    size_t n = 0;
-    for (; line[n]; ++n) {
-        if (line[n] == '\n' || line[n] == '\r' || line[n] == 0x1A)
+    for (int i = from > start ? from : start; i < len; ++i) {
+        char c = scan_path[i];
+        if (c == '\n' || c == '\r' || c == 0x1A)
             return false;
     }
-    return n < DD_MAXDIR - 1;
+    return len - start < DD_MAXDIR - 1;
 }
 
 // Says why directory `dir` of the directory of stored path `parent` (its
@@ -91,15 +92,17 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
 
 // Writes the line of the current directory, whose stored path is
 // scan_path[0..len) and whose system path is scan_real[0..real), and walks
-// the directories below it. False when the line would not read back, and
-// nothing was written.
-bool walk(int len, int real, int* offset, sys::File* outfile)
+// the directories below it. scan_path[0..checked) is known to read back. False
+// when the line would not read back, and nothing was written.
+bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
 {
-    const char* line = scan_path + (*offset < len ? *offset : len);
-    if (!readable_line(line))
+    int start = *offset < len ? *offset : len;
+    if (!readable_line(start, checked, len))
         return false;
-    sys::fputs(line, outfile);
-    sys::fputc('\n', outfile);
+    // The line goes out with its line end in one write.
+    scan_path[len] = '\n';
+    sys::fwrite(scan_path + start, len - start + 1, outfile);
+    scan_path[len] = 0;
     TDirList queue{};
     int r = sys::findfirst(default_mask, &scan_rec, dd_all_entries | sys::find_names_only);
     for (; r == 0; r = sys::findnext(&scan_rec)) {
@@ -118,6 +121,7 @@ bool walk(int len, int real, int* offset, sys::File* outfile)
     while (int n = q_remove(&queue, scan_name)) {
         // The path the system would report holds the name as it is; a name
         // with a backslash in it is normalised as that path would be.
+        int fixed = len;
         int real_sub = real + !real_root + n;
         bool fits = real_sub < DD_MAXDIR;
         if (fits) {
@@ -138,11 +142,12 @@ bool walk(int len, int real, int* offset, sys::File* outfile)
                 zux_fixpath(scan_path, DD_MAXDIR);
                 known = !sys::strchr(scan_path, '\\');
                 sub = int(sys::strlen(scan_path));
+                fixed = 0;
             }
         }
         if (!known)
             left_out("Cannot read the path of", scan_path, len, scan_name);
-        else if (!walk(sub, real_sub, offset, outfile))
+        else if (!walk(sub, real_sub, fixed, offset, outfile))
             left_out("Cannot store the path of", scan_path, len, scan_name);
         scan_path[len] = 0;
         scan_real[real] = 0;
@@ -187,7 +192,7 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
             int len = int(sys::strlen(scan_path));
             int real = int(sys::strlen(scan_real));
             scan_extra = real - len;
-            bool written = walk(len, real, offset, outfile);
+            bool written = walk(len, real, 0, offset, outfile);
             // The walk ends where it last went down: it leaves the drive in
             // the parent of `dir`, as a walk that came back up would.
             scan_real[real] = 0;
