@@ -38,8 +38,9 @@ int q_insert(TDirList* list, const char* s)
         sys::FarAddr block = take_block();
         if (!block)
             return 0;
+        // A block's header is written when a block is linked after it: the
+        // last block's is never read.
         TDirEntry e{0};
-        sys::far_write(block, &e, sizeof e);
         if (list->head) {
             sys::far_write(list->tail + list->added, "", 1);
             e.next = block;
