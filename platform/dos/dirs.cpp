@@ -26,6 +26,21 @@ bool cwd_of(int drive, char* buf)
     return dos::call(r);
 }
 
+// INT 21h for the calls a directory walk makes for every directory and
+// entry, which pass AX, CX and DX and get AX back: without the register
+// record of dos::call. A failure's code is kept as the last error.
+bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
+{
+    uint8_t carry;
+    __asm__ volatile("int $0x21\n\tsetc %[carry]"
+                     : "+a"(ax), "+c"(cx), "+d"(dx), [carry] "=qm"(carry)
+                     :
+                     : "memory", "cc");
+    if (carry)
+        dos::last_error = ax;
+    return !carry;
+}
+
 static_assert(sizeof(FindRecord) == 43, "the find record is the DTA of function 4Eh");
 
 // Nothing else sets the DTA, so a search that goes on in the record last set
@@ -79,7 +94,9 @@ void setdisk(int drive)
 
 int chdir(const char* path)
 {
-    return path_call(0x3B00, path) ? 0 : -1;
+    dos::DosPath dos_path(path);
+    uint16_t ax = 0x3B00;
+    return walk_call(ax, 0, dos_path.offset()) ? 0 : -1;
 }
 
 bool getcwd(char* buf, int size)
@@ -131,15 +148,15 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
 {
     set_dta(rec);
     dos::DosPath dos_pattern(pattern);
-    dos::Regs r{0x4E00, 0, static_cast<uint16_t>(attrib & ~find_names_only), dos_pattern.offset(), 0, 0};
-    return dos::call(r) ? 0 : r.ax;
+    uint16_t ax = 0x4E00;
+    return walk_call(ax, static_cast<uint16_t>(attrib & ~find_names_only), dos_pattern.offset()) ? 0 : ax;
 }
 
 int findnext(FindRecord* rec)
 {
     set_dta(rec);
-    dos::Regs r{0x4F00, 0, 0, 0, 0, 0};
-    return dos::call(r) ? 0 : r.ax;
+    uint16_t ax = 0x4F00;
+    return walk_call(ax, 0, 0) ? 0 : ax;
 }
 
 int stat(const char* path, Stat* st)
