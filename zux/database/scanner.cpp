@@ -78,6 +78,18 @@ bool readable_line(int start, int from, int len)
     return len - start < DD_MAXDIR - 1;
 }
 
+// Whether a name holds none of the bytes that the line reader or the
+// normaliser would change: then it needs no other look.
+bool plain_name(const char* name, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        char c = name[i];
+        if (c == '\\' || c == '\n' || c == '\r' || c == 0x1A)
+            return false;
+    }
+    return true;
+}
+
 // Says why directory `dir` of the directory of stored path `parent` (its
 // first `parent_len` characters) is left out of the tree file with its
 // subtree.
@@ -121,7 +133,7 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
     while (int n = q_remove(&queue, scan_name)) {
         // The path the system would report holds the name as it is; a name
         // with a backslash in it is normalised as that path would be.
-        int fixed = len;
+        bool plain = plain_name(scan_name, n);
         int real_sub = real + !real_root + n;
         bool fits = real_sub < DD_MAXDIR;
         if (fits) {
@@ -134,20 +146,21 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
             continue;
         }
         int sub = len + !root + n;
+        int checked = plain ? sub : len;
         bool known = fits && sub + scan_extra < DD_MAXDIR;
         if (known) {
             scan_path[len] = '/';
             sys::memcpy(scan_path + len + !root, scan_name, size_t(n) + 1);
-            if (sys::strchr(scan_name, '\\')) {
+            if (!plain && sys::strchr(scan_name, '\\')) {
                 zux_fixpath(scan_path, DD_MAXDIR);
                 known = !sys::strchr(scan_path, '\\');
                 sub = int(sys::strlen(scan_path));
-                fixed = 0;
+                checked = 0;
             }
         }
         if (!known)
             left_out("Cannot read the path of", scan_path, len, scan_name);
-        else if (!walk(sub, real_sub, fixed, offset, outfile))
+        else if (!walk(sub, real_sub, checked, offset, outfile))
             left_out("Cannot store the path of", scan_path, len, scan_name);
         scan_path[len] = 0;
         scan_real[real] = 0;
