@@ -1,5 +1,6 @@
 // Writing the data files through work files, and reading them back.
 #include "zux/database/datafile.h"
+#include "zux/zorq/error.h"
 
 #include "zux/zorq/text.h"
 
@@ -90,7 +91,7 @@ bool data_commit(DataFile* d)
     bool written = sys::fclose(d->f, &why) == 0;
     d->f = nullptr;
     if (!written) {
-        sys::fprintf(sys::err, "Zux: cannot write %s: %s; the file is left as it was.\n", d->name, why);
+        zux_warn("cannot write %s: %s; the file is left as it was.\n", d->name, why);
         sys::unlink(d->work);
         return false;
     }
@@ -99,12 +100,11 @@ bool data_commit(DataFile* d)
         return true;
     why = sys::syserror();
     if (replaced < 0) {
-        sys::fprintf(sys::err, "Zux: cannot replace %s: %s; the file is left as it was.\n", d->name,
-                     why);
+        zux_warn("cannot replace %s: %s; the file is left as it was.\n", d->name, why);
         sys::unlink(d->work);
     } else {
-        sys::fprintf(sys::err, "Zux: cannot rename %s to %s: %s; the next run takes %s.\n", d->work,
-                     d->name, why, d->work);
+        zux_warn("cannot rename %s to %s: %s; the next run takes %s.\n", d->work,
+                 d->name, why, d->work);
     }
     return false;
 }
@@ -124,7 +124,7 @@ bool data_close_read(sys::File* f, const char* name)
     const char* why;
     sys::fclose(f, &why);
     if (!whole)
-        sys::fprintf(sys::err, "Zux: cannot read %s: %s; the file is left as it was.\n", name, why);
+        zux_warn("cannot read %s: %s; the file is left as it was.\n", name, why);
     return whole;
 }
 

@@ -8,6 +8,7 @@
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"
+#include "zux/zorq/error.h"
 #include "zux/zorq/text.h"
 
 namespace {
@@ -133,9 +134,9 @@ void remove_contents()
     for (int r = dd_findfirst(default_mask, &rm_fb, dd_all_entries); r == 0; r = dd_findnext(&rm_fb)) {
         if (dd_isdir(rm_fb)) {
             if (!SpecialDir(rm_fb.dd_name) && !q_insert(&queue, rm_fb.dd_name))
-                sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", rm_fb.dd_name);
+                zux_warn("Cannot remove directory: %s\n", rm_fb.dd_name);
         } else if (sys::unlink(rm_fb.dd_name) != 0) {
-            sys::fprintf(sys::err, "Zux: Cannot remove file: %s\n", rm_fb.dd_name);
+            zux_warn("Cannot remove file: %s\n", rm_fb.dd_name);
         }
     }
     while (q_remove(&queue, rm_name)) {
@@ -146,7 +147,7 @@ void remove_contents()
             leave();
         }
         if (!rm_lost && sys::rmdir(rm_name) != 0)
-            sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", rm_name);
+            zux_warn("Cannot remove directory: %s\n", rm_name);
     }
 }
 
@@ -154,7 +155,7 @@ bool come_back(const char* saved)
 {
     if (sys::chdir(saved) == 0)
         return true;
-    sys::fprintf(sys::err, "Zux: cannot change back to %s\n", saved);
+    zux_warn("cannot change back to %s\n", saved);
     return false;
 }
 
@@ -200,7 +201,7 @@ void makeDir(char* path, const char* treefile, int* use_HOME)
     if (!save_start(saved))
         return;
     if (sys::mkdir(path) != 0) {
-        sys::fprintf(sys::err, "Zux: Cannot create directory %s\n", path);
+        zux_warn("Cannot create directory %s\n", path);
         return;
     }
     if (sys::chdir(path) == 0) {
@@ -214,7 +215,7 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
     zux_fixpath(path, DD_MAXDIR);
     changeDisk(path, use_HOME);
     if (sys::stat(path, &dir_stat) != 0 || (dir_stat.mode & sys::mode_type) != sys::mode_dir) {
-        sys::fprintf(sys::err, "Zux: %s is not a directory.\n", path);
+        zux_warn("%s is not a directory.\n", path);
         return;
     }
     char saved[DD_MAXDIR];
@@ -231,7 +232,7 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
     }
     if (!recursive) {
         if (sys::rmdir(path) != 0) {
-            sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", path);
+            zux_warn("Cannot remove directory: %s\n", path);
             return;
         }
         sys::printf("Zux: Removed directory: %s\n", path);
@@ -244,6 +245,6 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
     rmTree(path);
     sys::chdir(saved);
     if (sys::rmdir(path) != 0)
-        sys::fprintf(sys::err, "Zux: Cannot remove directory: %s\n", path);
+        zux_warn("Cannot remove directory: %s\n", path);
     cleanTreeFile(treefile, path);
 }

@@ -2,6 +2,7 @@
 #include "zux/database/pathnorm.h"
 
 #include "platform/sys.h"
+#include "zux/zorq/error.h"
 
 static constexpr int is_slash(char c)
 {
@@ -42,7 +43,7 @@ void zux_fixpath(char* in, int lim)
         return;
     char* work = static_cast<char*>(sys::malloc(size_t(lim)));
     if (!work) {
-        sys::fprintf(sys::err, "Zux: malloc error in zux_fixpath()\n");
+        zux_warn("malloc error in zux_fixpath()\n");
         return;
     }
     Output out{work, lim - 1, 0};

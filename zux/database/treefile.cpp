@@ -6,6 +6,7 @@
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/match/wildmatch.h"
+#include "zux/zorq/error.h"
 
 namespace {
 
@@ -87,12 +88,12 @@ void addCurPathToFile(const char* filename, int* use_HOME, int parents)
     getCurPath(dir, DD_MAXDIR, use_HOME);
     // Without a current directory there is nothing true to add.
     if (dir[0] == 0) {
-        sys::fputs("Zux: error: cannot read the current directory.\n", sys::err);
+        zux_warn("error: cannot read the current directory.\n");
         return;
     }
     DataFile d;
     if (!data_append(&d, filename)) {
-        sys::fprintf(sys::err, "Zux: error opening file %s for write.\n", filename);
+        zux_warn("error opening file %s for write.\n", filename);
         return;
     }
     char line[DD_MAXDIR];
@@ -114,7 +115,7 @@ bool rewrite_tree(DataFile* d, const char* filename)
 {
     if (data_rewrite(d, filename))
         return true;
-    sys::fprintf(sys::err, "Zux: error opening tree-file %s for write.\n", filename);
+    zux_warn("error opening tree-file %s for write.\n", filename);
     return false;
 }
 

@@ -10,13 +10,13 @@
 #include "zux/database/treefile.h"
 #include "zux/driver/util.h"
 #include "zux/stack/stack.h"
+#include "zux/zorq/error.h"
 
 static const char relative_suffix[] = "/rtdata.zux";
 
 int refuseLong(const char* arg)
 {
-    sys::fprintf(sys::err, "Zux: argument too long (at most %d characters): %s\n",
-                 DD_MAXDIR - 1, arg);
+    zux_warn("argument too long (at most %d characters): %s\n", DD_MAXDIR - 1, arg);
     return 1;
 }
 
@@ -55,8 +55,7 @@ int stackMove(RunState* run, const char* arg, int push)
 {
     int16_t count = arg[1] == '\0' ? 1 : stackCount(arg + 1);
     if (count < 0) {
-        sys::fprintf(sys::err, "Zux: stack count %s too large (at most %d); ignored.\n", arg,
-                     int(INT16_MAX));
+        zux_warn("stack count %s too large (at most %d); ignored.\n", arg, int(INT16_MAX));
         return 0;
     }
     ensureStackRead(run);
@@ -82,8 +81,7 @@ void valueStackDrive(RunState* run, const char* arg)
         return;
     // Only a drive letter can take the place of the stack file's drive.
     if (!sys::isalpha(arg[0]) || run->stackfile[1] != ':') {
-        sys::fprintf(sys::err, "Zux: cannot put the stack file %s on drive %s.\n",
-                     run->stackfile, arg);
+        zux_warn("cannot put the stack file %s on drive %s.\n", run->stackfile, arg);
         return;
     }
     run->stackfile[0] = arg[0];
@@ -119,8 +117,7 @@ void valueScan(RunState* run, const char* arg)
 void valueScanRelative(RunState* run, const char* arg)
 {
     if (!joinPath(run->treefile, arg, relative_suffix)) {
-        sys::fprintf(sys::err, "Zux: relative tree file name too long: %s%s\n", arg,
-                     relative_suffix);
+        zux_warn("relative tree file name too long: %s%s\n", arg, relative_suffix);
         return;
     }
     sys::strcpy(run->scandir, arg);
@@ -192,8 +189,7 @@ void valueAddedRelativeFile(RunState* run, const char* arg)
     changeDisk(run->tmp, &run->use_HOME);
     if (sys::diropens(run->tmp)) {
         if (!joinPath(run->tmp, run->tmp, relative_suffix)) {
-            sys::fprintf(sys::err, "Zux: relative tree file name too long: %s%s\n", run->tmp,
-                         relative_suffix);
+            zux_warn("relative tree file name too long: %s%s\n", run->tmp, relative_suffix);
             return;
         }
         zux_fixpath(run->tmp, DD_MAXDIR);
@@ -220,19 +216,18 @@ void commandAlias(RunState* run)
     if (n > 0 && run->string[n - 1] == '\r') {
         run->string[--n] = '\0';
     } else if (!ended && n == size_t(alias_size - 1)) {
-        sys::fprintf(sys::err, "Zux: alias too long (at most %d characters); nothing stored.\n",
-                     alias_size - 2);
+        zux_warn("alias too long (at most %d characters); nothing stored.\n", alias_size - 2);
         return;
     }
     if (n == 0)
         return;
     if (!sys::getcwd(run->tmp, DD_MAXDIR)) {
-        sys::fprintf(sys::err, "Zux: cannot read the current directory.\n");
+        zux_warn("cannot read the current directory.\n");
         return;
     }
     DataFile d;
     if (!data_append(&d, run->aliasfile)) {
-        sys::fprintf(sys::err, "Zux: error opening file %s for write.\n", run->aliasfile);
+        zux_warn("error opening file %s for write.\n", run->aliasfile);
         return;
     }
     zux_fixpath(run->tmp, DD_MAXDIR);

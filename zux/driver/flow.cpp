@@ -11,6 +11,7 @@
 #include "zux/driver/run.h"
 #include "zux/match/search.h"
 #include "zux/stack/stack.h"
+#include "zux/zorq/error.h"
 
 static int fileOpens(const char* name)
 {
@@ -131,10 +132,9 @@ void zux_flow(RunState* run)
         addToNamesetArray(textNew(run->dir), pm);
 
     if (isEmptyNamesetArray(pm) && isEmptyNamesetArray(wm)) {
-        sys::fprintf(sys::err,
-                     "Zux: No directory found matching %s\n"
-                     "Zux: Perhaps you need to rescan the disk or path is banned.\n",
-                     run->dir);
+        zux_warn("No directory found matching %s\n"
+                 "Zux: Perhaps you need to rescan the disk or path is banned.\n",
+                 run->dir);
         return;
     }
 
@@ -153,7 +153,7 @@ void zux_flow(RunState* run)
     changeDisk(run->tmp, &run->use_HOME);
     echo(run);
     if (sys::chdir(run->best_match) != 0) {
-        sys::fprintf(sys::err, "Zux: Cannot change to %s\n", run->best_match);
+        zux_warn("Cannot change to %s\n", run->best_match);
         cleanTreeFile(run->treefile, run->tmp);
         return;
     }

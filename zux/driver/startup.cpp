@@ -7,6 +7,7 @@
 #include "zux/driver/run.h"
 #include "zux/driver/util.h"
 #include "zux/stack/stack.h"
+#include "zux/zorq/error.h"
 
 static const char tree_suffix[] = "/treedata.zux";
 static const char extra_suffix[] = "/extra.zux";
@@ -44,10 +45,9 @@ static void findHome(RunState* run)
             return;
         }
     }
-    sys::fprintf(sys::err,
-                 "Zux: %s is too long (at most %d characters); going on without a home "
-                 "directory.\n",
-                 name, DD_MAXDIR - 1 - int(sizeof tree_suffix - 1));
+    zux_warn("%s is too long (at most %d characters); going on without a home "
+             "directory.\n",
+             name, DD_MAXDIR - 1 - int(sizeof tree_suffix - 1));
     run->rootdir[0] = '\0';
 }
 

@@ -6,6 +6,7 @@
 #include "zux/database/datafile.h"
 #include "zux/database/lines.h"
 #include "zux/display/chooser.h"
+#include "zux/zorq/error.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int stack_read(ZuxStack ws, const char* stackfilename)
                 addToZuxStackDir(textNew(line), ws);
         }
     } else {
-        sys::fputs("Zux: Error parsing stack\n", sys::err);
+        zux_warn("Error parsing stack\n");
         ws->lastadded = ws->current = -1;
     }
     sys::fclose(f);
@@ -122,7 +123,7 @@ int stack_write(ZuxStack ws, const char* stackfilename)
         return 0;
     DataFile d;
     if (!data_rewrite(&d, stackfilename)) {
-        sys::fprintf(sys::err, "Zux: Error opening stack-file %s for write.\n", stackfilename);
+        zux_warn("Error opening stack-file %s for write.\n", stackfilename);
         return 0;
     }
     sys::fprintf(d.f, "%d %d\n", ws->lastadded, ws->current);

@@ -1,7 +1,16 @@
-// The memory-failure report.
+// The messages on the standard error stream and the memory-failure report.
 #include "zux/zorq/error.h"
 
 #include "platform/sys.h"
+
+void zux_warn(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    sys::fputs("Zux: ", sys::err);
+    sys::vfprintf(sys::err, fmt, ap);
+    va_end(ap);
+}
 
 void zorq_beep(int16_t number_times)
 {
@@ -12,7 +21,7 @@ void zorq_beep(int16_t number_times)
 void malloc_error(const char* function_name)
 {
     zorq_beep(1);
-    sys::fprintf(sys::err, "Zux: error in '%s', no space left for allocation\n", function_name);
-    sys::fprintf(sys::err, "Zux: Insufficient memory\n");
+    zux_warn("error in '%s', no space left for allocation\n", function_name);
+    zux_warn("Insufficient memory\n");
     sys::exit(1);
 }
