@@ -2,30 +2,29 @@
 #include "platform/sys.h"
 #include "zux/driver/run.h"
 
-static const char* const help_lines[] = {
-    "Usage: zux [drive:][dir] [-h] [-q] [-Q] [-b] [-l] [-c] [-e[e]] [-E <path>]\n",
-    "       [-s] [-S <path>] [-a[a]] [-A <path>] [-u <username>] [-f <treefile>]\n",
-    "       [-n <path>] [-i] [-d <drive>] [-[m|M|r|rmtree] <dir>] [-t]\n",
-    "       [-v] [-g[d]] [-N] [-o] [-j] [-G <path>] [-z #] [-[#]] [+[#]] [=] [-w]\n",
-    "  dir (partial) name of directory to change to.\n",
-    "      Wildcards *, ? and [SET] are supported!\n",
-    "  -h  show this Help                 -m  Make <dir>, add to treefile\n",
-    "  -q  unQuiet operation              -M  Make <dir>, add to extra treefile\n",
-    "  -Q  Quieter operation              -r  Remove <dir>, (-rmtree recursive)\n",
-    "  -u  use User's treefile (+u add)   -c  direct CD mode\n",
-    "  -f  use extra treeFile (+f add)    -l  aLias current dir\n",
-    "  -n  use relative treefile (+n add) -b  Ban current path\n",
-    "  -s  (re)Scan disk from $HOME       -v  print Version info\n",
-    "  -S  Scan disk from <path> (+S rel) -L  print software License\n",
-    "  -a  Add current path to treedata   -e  add current path to Extra treedata\n",
-    "  -A  Add tree from <path>           -E  add tree from <path> to Extra treedata\n",
-    "  -   Push dir (# times)             -i  Ignore case (+i regard case)\n",
-    "  +   Pop dir (# times)              -d  set <Drive> for stack & go files (DOS)\n",
-    "  =   Show stack                     -z  set max stack siZe\n",
-    "  -w  Wild matching only             -N  use Numbers\n",
-    "  -o  use stdOut                     -g  Graphics   -gd  dump tree\n",
-    "  -j  Just go mode                   -G  set path Go-script  -GN  No Go-script\n",
-};
+static const char help_text[] =
+    "Usage: zux [drive:][dir] [-h] [-q] [-Q] [-b] [-l] [-c] [-e[e]] [-E <path>]\n"
+    "       [-s] [-S <path>] [-a[a]] [-A <path>] [-u <username>] [-f <treefile>]\n"
+    "       [-n <path>] [-i] [-d <drive>] [-[m|M|r|rmtree] <dir>] [-t]\n"
+    "       [-v] [-g[d]] [-N] [-o] [-j] [-G <path>] [-z #] [-[#]] [+[#]] [=] [-w]\n"
+    "  dir (partial) name of directory to change to.\n"
+    "      Wildcards *, ? and [SET] are supported!\n"
+    "  -h  show this Help                 -m  Make <dir>, add to treefile\n"
+    "  -q  unQuiet operation              -M  Make <dir>, add to extra treefile\n"
+    "  -Q  Quieter operation              -r  Remove <dir>, (-rmtree recursive)\n"
+    "  -u  use User's treefile (+u add)   -c  direct CD mode\n"
+    "  -f  use extra treeFile (+f add)    -l  aLias current dir\n"
+    "  -n  use relative treefile (+n add) -b  Ban current path\n"
+    "  -s  (re)Scan disk from $HOME       -v  print Version info\n"
+    "  -S  Scan disk from <path> (+S rel) -L  print software License\n"
+    "  -a  Add current path to treedata   -e  add current path to Extra treedata\n"
+    "  -A  Add tree from <path>           -E  add tree from <path> to Extra treedata\n"
+    "  -   Push dir (# times)             -i  Ignore case (+i regard case)\n"
+    "  +   Pop dir (# times)              -d  set <Drive> for stack & go files (DOS)\n"
+    "  =   Show stack                     -z  set max stack siZe\n"
+    "  -w  Wild matching only             -N  use Numbers\n"
+    "  -o  use stdOut                     -g  Graphics   -gd  dump tree\n"
+    "  -j  Just go mode                   -G  set path Go-script  -GN  No Go-script\n";
 
 // The first line of the help, version and licence texts.
 static void printtitle()
@@ -36,26 +35,25 @@ static void printtitle()
 void printhelp()
 {
     printtitle();
-    for (const char* line : help_lines)
-        sys::fputs(line, sys::out);
+    sys::fputs(help_text, sys::out);
 }
 
 void printversion()
 {
     printtitle();
-    sys::fputs("Chdir for Dos and Unix.\n\n", sys::out);
-    sys::fputs("Interface: ", sys::out);
-    sys::fputs("conio\n", sys::out);
-    sys::fputs("See also file zux.txt\n\n", sys::out);
-    sys::fputs("Download the latest executables and sources from:\n", sys::out);
-    sys::fputs("the zux project's own distribution, where this copy came from.\n", sys::out);
+    sys::fputs("Chdir for Dos and Unix.\n\n"
+               "Interface: conio\n"
+               "See also file zux.txt\n\n"
+               "Download the latest executables and sources from:\n"
+               "the zux project's own distribution, where this copy came from.\n",
+               sys::out);
 }
 
 void printlicense()
 {
     printtitle();
-    sys::fputs("Chdir for Dos and Unix.\n", sys::out);
-    sys::fputs("\n", sys::out);
-    sys::fputs("Copyright (c) 2026 the zux project team.\n", sys::out);
-    sys::fputs("MIT License: see file license.txt.\n", sys::out);
+    sys::fputs("Chdir for Dos and Unix.\n\n"
+               "Copyright (c) 2026 the zux project team.\n"
+               "MIT License: see file license.txt.\n",
+               sys::out);
 }
