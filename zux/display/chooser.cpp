@@ -107,13 +107,11 @@ void start_paged(Pager& p)
     p.page = static_cast<int16_t>(p.bottom / page_size + 1);
     prompt_window(p);
     sys::clrscr();
-    sys::cprintf("\n\r");
-    if (p.list) {
-        sys::cprintf(p.perfect ? "Perfect " : "Wild ");
-        sys::cprintf("match for %d directories.\n\r", p.size);
-    } else {
-        sys::cprintf("\n\r");
-    }
+    if (p.list)
+        sys::cprintf("\n\r%smatch for %d directories.\n\r", p.perfect ? "Perfect " : "Wild ",
+                     p.size);
+    else
+        sys::cprintf("\n\r\n\r");
     sys::cprintf("Please choose one (<Enter> to abort): ");
     sys::fflush(sys::out);
     show_status(p);
@@ -124,11 +122,10 @@ void start_short(Pager& p)
     p.top = 0;
     p.bottom = static_cast<int16_t>(p.size - 1);
     print_page(p);
-    sys::printf("\n");
-    if (p.list) {
-        sys::printf(p.perfect ? "Perfect " : "Wild ");
-        sys::printf("match for %d directories.\n", p.size);
-    }
+    if (p.list)
+        sys::printf("\n%smatch for %d directories.\n", p.perfect ? "Perfect " : "Wild ", p.size);
+    else
+        sys::printf("\n");
     sys::printf("Please choose one (<Enter> to abort): ");
     sys::fflush(sys::out);
 }
@@ -175,9 +172,7 @@ void rub_out(Pager& p)
         to_answer(p);
     } else if (p.n > 0) {
         p.number_str[--p.n] = 0;
-        sys::printf("%c", key_backspace);
-        sys::printf(" ");
-        sys::printf("%c", key_backspace);
+        sys::printf("\b \b");
         sys::fflush(sys::out);
     }
 }
@@ -299,8 +294,7 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
         sort_list(list);
         for (int16_t k = 0; k < list->size; ++k)
             sys::printf("%d  %s\n", k + 1, path_of(elementAtNamesetArray(k, list)));
-        sys::printf(perfect ? "\nPerfect " : "\nWild ");
-        sys::printf("match for %d directories.\n", list->size);
+        sys::printf("\n%smatch for %d directories.\n", perfect ? "Perfect " : "Wild ", list->size);
         sys::printf("Please choose one (<Enter> to abort): ");
         return zux_get_int();
     }
@@ -309,11 +303,7 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
     int16_t start = stack_start(ws);
     for (int16_t k = 0; k < ws->size; ++k) {
         int16_t slot = ZuxStackRingSlot(k + start, ws->size);
-        sys::printf("%2d ", k + 1);
-        sys::printf("%s", path_of(ws->dir[slot]));
-        if (slot == ws->current)
-            sys::printf(" *");
-        sys::printf("\n");
+        sys::printf(slot == ws->current ? "%2d %s *\n" : "%2d %s\n", k + 1, path_of(ws->dir[slot]));
     }
     sys::printf("\nPlease choose one (<Enter> to abort): ");
     return pick_slot(ws, start, zux_get_int());
@@ -334,10 +324,8 @@ void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_number
     for (int16_t e = top; e <= bottom && e < list->size; ++e) {
         int label = (e - top) % page_size;
         const char* path = path_of(elementAtNamesetArray(e, list));
-        if (use_numbers)
-            sys::cprintf("%d  %s\n\r", label + 1, path);
-        else
-            sys::cprintf("%c  %s\n\r", 'a' + label, path);
+        int mark = use_numbers ? label + 1 : 'a' + label;
+        sys::cprintf(use_numbers ? "%d  %s\n\r" : "%c  %s\n\r", mark, path);
     }
 }
 
@@ -348,13 +336,9 @@ void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, i
     for (int16_t k = top; k <= bottom && k < ws->size; ++k) {
         int label = (k - top) % page_size;
         int16_t slot = ZuxStackRingSlot(k + start, ws->size);
-        if (use_numbers)
-            sys::cprintf("%d  %s", label + 1, path_of(ws->dir[slot]));
-        else
-            sys::cprintf("%c  %s", 'a' + label, path_of(ws->dir[slot]));
-        if (slot == ws->current)
-            sys::cprintf(" *");
-        sys::cprintf("\n\r");
+        int mark = use_numbers ? label + 1 : 'a' + label;
+        sys::cprintf(use_numbers ? "%d  %s%s\n\r" : "%c  %s%s\n\r", mark, path_of(ws->dir[slot]),
+                     slot == ws->current ? " *" : "");
     }
 }
 
