@@ -70,20 +70,23 @@ static int choose(RunState* run, nameset list, int perfect)
     return n >= 1 && n <= getSizeOfNamesetArray(list) ? n : 0;
 }
 
+// One tree file searched for run->dir, its lines full or relative paths.
+static void searchTree(RunState* run, const char* treefile, int relative)
+{
+    scanfile(run->dir, treefile, run->ignore_case, run->perfect_list, run->wild_list,
+             run->banned_dirs, relative, run->quiet, run->wildOnly);
+}
+
 static void search(RunState* run)
 {
     if (run->use_default_treedata)
-        scanfile(run->dir, run->treefile, run->ignore_case, run->perfect_list, run->wild_list,
-                 run->banned_dirs, run->treefile_relative, run->quiet, run->wildOnly);
+        searchTree(run, run->treefile, run->treefile_relative);
     if (fileOpens(run->extratreefile))
-        scanfile(run->dir, run->extratreefile, run->ignore_case, run->perfect_list,
-                 run->wild_list, run->banned_dirs, fullPaths, run->quiet, run->wildOnly);
+        searchTree(run, run->extratreefile, fullPaths);
     for (int16_t k = 0; k < getSizeOfNamesetArray(run->extra_files); ++k)
-        scanfile(run->dir, run->extra_files->array[k], run->ignore_case, run->perfect_list,
-                 run->wild_list, run->banned_dirs, fullPaths, run->quiet, run->wildOnly);
+        searchTree(run, run->extra_files->array[k], fullPaths);
     for (int16_t k = 0; k < getSizeOfNamesetArray(run->relative_files); ++k)
-        scanfile(run->dir, run->relative_files->array[k], run->ignore_case, run->perfect_list,
-                 run->wild_list, run->banned_dirs, relativePaths, run->quiet, run->wildOnly);
+        searchTree(run, run->relative_files->array[k], relativePaths);
     scanaliasfile(run->dir, run->aliasfile, run->perfect_list, run->wild_list, run->quiet,
                   run->wildOnly);
 }
