@@ -55,20 +55,16 @@ void zux_startup(RunState* run)
 {
     setDefaults(run);
     findHome(run);
-    if (run->use_HOME) {
-        joinPath(run->treefile, run->rootdir, tree_suffix);
-        joinPath(run->extratreefile, run->rootdir, extra_suffix);
-        joinPath(run->banfile, run->rootdir, ban_suffix);
-        joinPath(run->aliasfile, run->rootdir, alias_suffix);
-        joinPath(run->stackfile, run->rootdir, stack_suffix);
-    } else {
+    // Without a home directory the data files are in the root of the current
+    // drive, the stack file in that of drive C.
+    const char* home = run->use_HOME ? run->rootdir : "";
+    joinPath(run->treefile, home, tree_suffix);
+    joinPath(run->extratreefile, home, extra_suffix);
+    joinPath(run->banfile, home, ban_suffix);
+    joinPath(run->aliasfile, home, alias_suffix);
+    joinPath(run->stackfile, run->use_HOME ? run->rootdir : "c:", stack_suffix);
+    if (!run->use_HOME)
         sys::strcpy(run->rootdir, "/");
-        sys::strcpy(run->treefile, tree_suffix);
-        sys::strcpy(run->extratreefile, extra_suffix);
-        sys::strcpy(run->banfile, ban_suffix);
-        sys::strcpy(run->aliasfile, alias_suffix);
-        joinPath(run->stackfile, "c:", stack_suffix);
-    }
     sys::strcpy(run->scandir, run->rootdir);
 
     // The match lists may grow past what the data segment holds.
