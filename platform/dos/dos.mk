@@ -61,11 +61,14 @@ $(DOS_OBJ)/%.o: %.S platform/dos/dos.mk
 	@$(DOS_CXX) $(DOS_CXXFLAGS) -I$(BUILD)/boot -c -o $@ $<
 
 # -Oz for the cold code (options, messages, maintenance, the list). -Os stays
-# on the search's path (the line reader, the matcher and the stdio and string
-# routines under them), where -Oz costs time, and on the process start, which
+# where -Oz costs time: on the search's path (the line reader, the matcher and
+# the stdio and string routines under them) and the scan's (the scanner, its
+# queue, the directory calls and far memory); and on the process start, which
 # -Oz makes larger.
 DOS_OS_SRC := zux/match/search.cpp zux/match/wildmatch.cpp zux/database/lines.cpp \
-    platform/common/string.cpp platform/common/stdio.cpp platform/dos/raw.cpp platform/dos/process.cpp
+    platform/common/string.cpp platform/common/stdio.cpp platform/dos/raw.cpp \
+    zux/database/scanner.cpp zux/database/dirqueue.cpp zux/database/direnum.cpp \
+    platform/dos/dirs.cpp platform/dos/far.cpp platform/common/farheap.cpp platform/dos/process.cpp
 $(call dos_objs,$(filter-out $(DOS_OS_SRC),$(ZUX_ALL_SRC) $(DOS_SYS_SRC))): DOS_CXXFLAGS += -Oz
 
 # Test sources see our GoogleTest subset as <gtest/gtest.h>.
