@@ -28,7 +28,7 @@ bool cwd_of(int drive, char* buf)
 
 // INT 21h for the calls a directory walk makes for every directory and
 // entry, which pass AX, CX and DX and get AX back: without the register
-// record of dos::call. A failure's code is kept as the last error.
+// record of dos::call. A failure's code is recorded as dos::call records it.
 bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
 {
     uint8_t carry;
@@ -37,7 +37,7 @@ bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
                      :
                      : "memory", "cc");
     if (carry)
-        dos::last_error = ax;
+        dos::record_error(ax);
     return !carry;
 }
 

@@ -75,6 +75,9 @@ extern uint16_t last_error;
 // kind of error (0 write-protected, 2 drive not ready, ...).
 extern uint16_t critical_error;
 
+// Records the code of a failed call as the last error; a "fail" answered by
+// the critical-error handler is recorded as the error that DOS met.
+void record_error(uint16_t code);
 // Calls int21 and records the error code when it fails.
 bool call(Regs& r);
 

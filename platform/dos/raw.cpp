@@ -17,16 +17,20 @@ constexpr uint8_t last_critical = 12;
 
 }  // namespace
 
+void record_error(uint16_t code)
+{
+    last_error = code;
+    if (code == failed_on_critical_error) {
+        uint8_t kind = static_cast<uint8_t>(critical_error);
+        last_error = static_cast<uint16_t>(first_critical_code + (kind <= last_critical ? kind : last_critical));
+    }
+}
+
 bool call(Regs& r)
 {
     if (int21(r))
         return true;
-    last_error = r.ax;
-    // The critical-error handler answered "fail": the error that DOS met.
-    if (last_error == failed_on_critical_error) {
-        uint8_t code = static_cast<uint8_t>(critical_error);
-        last_error = static_cast<uint16_t>(first_critical_code + (code <= last_critical ? code : last_critical));
-    }
+    record_error(r.ax);
     return false;
 }
 
