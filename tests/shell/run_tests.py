@@ -12,7 +12,6 @@ back afterwards. Also the program's hand-over file on its own, and
 Needs BUILD/host/zux, make and tmux. One line per case, then
 "N passed, N failed"."""
 
-import argparse
 import os
 import re
 import shutil
@@ -20,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from verdict import arguments, summary, verdict  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
@@ -415,27 +416,14 @@ INSTALLED = ["bin/zux", "share/zux/zux.bash", "share/zux/zux.fish", "share/man/m
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    ap.add_argument("-k", default="", help="only the cases whose name contains this text")
-    args = ap.parse_args()
-    build = os.path.abspath(args.build)
+    args = arguments()
+    build = args.build
     zux = os.path.join(build, "host", "zux")
-    passed = failed = 0
+    verdicts = []
 
     def report(name, fn, always=False):
-        nonlocal passed, failed
-        if args.k not in name and not always:
-            return
-        try:
-            fn()
-        except Exception as e:
-            failed += 1
-            text = str(e) if isinstance(e, AssertionError) else traceback.format_exc()
-            print(f"FAIL {name}\n    " + text.replace("\n", "\n    "), flush=True)
-            return
-        passed += 1
-        print(f"PASS {name}", flush=True)
+        if args.k in name or always:
+            verdicts.append(verdict(name, fn))
 
     tmp = tempfile.mkdtemp(prefix="zux-shell-")
     try:
@@ -484,8 +472,7 @@ def main():
         report("make uninstall", uninstall)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+    return summary(verdicts)
 
 
 if __name__ == "__main__":
