@@ -50,46 +50,52 @@ struct Screen {
     int width, height;
 };
 
+// The screen as the BIOS reported it at the start of the current call, and
+// the cursor that cprintf moves.
+Screen scr;
+int cur_x, cur_y;
+
 // The active window, absolute; right 0 until the first window is set.
 int win_left = 1, win_top = 1, win_right = 0, win_bottom = 0;
 
-// The screen as the BIOS reports it now, and the window fitted into it.
-Screen screen()
+// Every call begins here. Standard output is flushed first, so that text
+// written through DOS and text written here appear in the order they were
+// written; then the screen is read anew and the window fitted into it.
+void look()
 {
+    fflush(out);
     VideoRegs r{0x0F00, 0, 0, 0};
     int10(r);
-    Screen s;
-    s.mode = static_cast<uint8_t>(r.ax & 0x7F);
-    s.page = static_cast<uint8_t>(r.bx >> 8);
-    s.width = r.ax >> 8;
+    scr.mode = static_cast<uint8_t>(r.ax & 0x7F);
+    scr.page = static_cast<uint8_t>(r.bx >> 8);
+    scr.width = r.ax >> 8;
     int last = dos::peek(bios_data, bda_last_row);
-    s.height = last ? last + 1 : 25;
-    s.seg = s.mode == mono_mode ? mono_memory : colour_memory;
-    s.base = dos::peek_word(bios_data, bda_page_offset);
-    if (win_right == 0 || win_right > s.width || win_bottom > s.height) {
+    scr.height = last ? last + 1 : 25;
+    scr.seg = scr.mode == mono_mode ? mono_memory : colour_memory;
+    scr.base = dos::peek_word(bios_data, bda_page_offset);
+    if (win_right == 0 || win_right > scr.width || win_bottom > scr.height) {
         win_left = win_top = 1;
-        win_right = s.width;
-        win_bottom = s.height;
+        win_right = scr.width;
+        win_bottom = scr.height;
     }
-    return s;
 }
 
-uint16_t cell_offset(const Screen& s, int x, int y)
+uint16_t cell_offset(int x, int y)
 {
-    return static_cast<uint16_t>(s.base + ((y - 1) * s.width + (x - 1)) * 2);
+    return static_cast<uint16_t>(scr.base + ((y - 1) * scr.width + (x - 1)) * 2);
 }
 
-void get_cursor(const Screen& s, int* x, int* y)
+void get_cursor()
 {
-    VideoRegs r{0x0300, static_cast<uint16_t>(s.page << 8), 0, 0};
+    VideoRegs r{0x0300, static_cast<uint16_t>(scr.page << 8), 0, 0};
     int10(r);
-    *x = (r.dx & 0xFF) + 1;
-    *y = (r.dx >> 8) + 1;
+    cur_x = (r.dx & 0xFF) + 1;
+    cur_y = (r.dx >> 8) + 1;
 }
 
-void set_cursor(const Screen& s, int x, int y)
+void set_cursor(int x, int y)
 {
-    VideoRegs r{0x0200, static_cast<uint16_t>(s.page << 8), 0,
+    VideoRegs r{0x0200, static_cast<uint16_t>(scr.page << 8), 0,
                 static_cast<uint16_t>((y - 1) << 8 | (x - 1))};
     int10(r);
 }
@@ -103,39 +109,55 @@ void scroll_window(int lines)
     int10(r);
 }
 
-bool inside(const Screen& s, int left, int top, int right, int bottom)
+bool inside(int left, int top, int right, int bottom)
 {
-    return left >= 1 && top >= 1 && right <= s.width && bottom <= s.height && left <= right && top <= bottom;
+    return left >= 1 && top >= 1 && right <= scr.width && bottom <= scr.height && left <= right && top <= bottom;
 }
 
-struct Writer {
-    Screen s;
-    int x, y;
-};
-
-void line_feed(Writer& w)
+// The cells of a rectangle into `buf`, two bytes each, or with `put` from
+// it back onto the screen; 0 when the rectangle is not on the screen.
+int copy_cells(int left, int top, int right, int bottom, uint8_t* buf, bool put)
 {
-    if (w.y < win_bottom)
-        ++w.y;
+    look();
+    if (!inside(left, top, right, bottom))
+        return 0;
+    for (int y = top; y <= bottom; ++y) {
+        uint16_t off = cell_offset(left, y);
+        for (int x = left; x <= right; ++x, off = static_cast<uint16_t>(off + 2), buf += 2) {
+            if (put) {
+                poke_cell(scr.seg, off, static_cast<uint16_t>(buf[0] | buf[1] << 8));
+            } else {
+                uint16_t cell = peek_cell(scr.seg, off);
+                buf[0] = static_cast<uint8_t>(cell);
+                buf[1] = static_cast<uint8_t>(cell >> 8);
+            }
+        }
+    }
+    return 1;
+}
+
+void line_feed()
+{
+    if (cur_y < win_bottom)
+        ++cur_y;
     else
         scroll_window(1);
 }
 
-void console_sink(const char* text, int n, void* ctx)
+void console_sink(const char* text, int n, void*)
 {
-    Writer& w = *static_cast<Writer*>(ctx);
     for (int i = 0; i < n; ++i) {
         char c = text[i];
         if (c == '\n') {
-            line_feed(w);
+            line_feed();
         } else if (c == '\r') {
-            w.x = win_left;
+            cur_x = win_left;
         } else {
-            poke_cell(w.s.seg, cell_offset(w.s, w.x, w.y),
+            poke_cell(scr.seg, cell_offset(cur_x, cur_y),
                       static_cast<uint16_t>(normal_attr << 8 | static_cast<uint8_t>(c)));
-            if (++w.x > win_right) {
-                w.x = win_left;
-                line_feed(w);
+            if (++cur_x > win_right) {
+                cur_x = win_left;
+                line_feed();
             }
         }
     }
@@ -148,95 +170,63 @@ int clamp(int v, int low, int high)
 
 }  // namespace
 
-// Each call first flushes standard output, so that text written through DOS
-// and text written here appear in the order they were written.
-
 void gettextinfo(text_info* ti)
 {
-    fflush(out);
-    Screen s = screen();
-    int x, y;
-    get_cursor(s, &x, &y);
-    *ti = text_info_of(win_left, win_top, win_right, win_bottom, x, y, s.width, s.height, s.mode);
+    look();
+    get_cursor();
+    *ti = text_info_of(win_left, win_top, win_right, win_bottom, cur_x, cur_y, scr.width, scr.height, scr.mode);
 }
 
 int gettext(int left, int top, int right, int bottom, void* buf)
 {
-    fflush(out);
-    Screen s = screen();
-    if (!inside(s, left, top, right, bottom))
-        return 0;
-    uint8_t* p = static_cast<uint8_t*>(buf);
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            uint16_t cell = peek_cell(s.seg, cell_offset(s, x, y));
-            *p++ = static_cast<uint8_t>(cell);
-            *p++ = static_cast<uint8_t>(cell >> 8);
-        }
-    }
-    return 1;
+    return copy_cells(left, top, right, bottom, static_cast<uint8_t*>(buf), false);
 }
 
 int puttext(int left, int top, int right, int bottom, const void* buf)
 {
-    fflush(out);
-    Screen s = screen();
-    if (!inside(s, left, top, right, bottom))
-        return 0;
-    const uint8_t* p = static_cast<const uint8_t*>(buf);
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            poke_cell(s.seg, cell_offset(s, x, y), static_cast<uint16_t>(p[0] | p[1] << 8));
-            p += 2;
-        }
-    }
-    return 1;
+    // copy_cells only reads the buffer that it puts.
+    return copy_cells(left, top, right, bottom, static_cast<uint8_t*>(const_cast<void*>(buf)), true);
 }
 
 void window(int left, int top, int right, int bottom)
 {
-    fflush(out);
-    Screen s = screen();
-    if (!inside(s, left, top, right, bottom))
+    look();
+    if (!inside(left, top, right, bottom))
         return;
     win_left = left;
     win_top = top;
     win_right = right;
     win_bottom = bottom;
-    set_cursor(s, left, top);
+    set_cursor(left, top);
 }
 
 void clrscr()
 {
-    fflush(out);
-    Screen s = screen();
+    look();
     scroll_window(0);
-    set_cursor(s, win_left, win_top);
+    set_cursor(win_left, win_top);
 }
 
 void gotoxy(int x, int y)
 {
-    fflush(out);
-    Screen s = screen();
+    look();
     if (x < 1 || y < 1 || x > win_right - win_left + 1 || y > win_bottom - win_top + 1)
         return;
-    set_cursor(s, win_left + x - 1, win_top + y - 1);
+    set_cursor(win_left + x - 1, win_top + y - 1);
 }
 
 int cprintf(const char* fmt, ...)
 {
-    fflush(out);
-    Writer w;
-    w.s = screen();
-    get_cursor(w.s, &w.x, &w.y);
+    look();
+    get_cursor();
     // Output that DOS wrote since may have left the cursor outside the window.
-    w.x = clamp(w.x, win_left, win_right);
-    w.y = clamp(w.y, win_top, win_bottom);
+    cur_x = clamp(cur_x, win_left, win_right);
+    cur_y = clamp(cur_y, win_top, win_bottom);
     va_list ap;
     va_start(ap, fmt);
-    int n = format(console_sink, &w, fmt, ap);
+    int n = format(console_sink, nullptr, fmt, ap);
     va_end(ap);
-    set_cursor(w.s, w.x, w.y);
+    set_cursor(cur_x, cur_y);
     return n;
 }
 

@@ -45,6 +45,9 @@ int pick_slot(ZuxStack ws, int16_t start, int i)
     return ws->current;
 }
 
+// The state of one call of the pager. It lives outside the stack: the
+// chooser is never entered twice at once, and its many small steps then
+// need no pointer to it.
 struct Pager {
     nameset list;
     ZuxStack ws;
@@ -60,87 +63,90 @@ struct Pager {
     int i;
     char number_str[3];
     int16_t n;
-};
+} p;
 
-void print_page(const Pager& p)
+void print_page()
 {
     print_list(p.list, p.ws, p.start, p.top, p.bottom, p.use_numbers);
+    p.page = static_cast<int16_t>(p.bottom / page_size + 1);
 }
 
-void list_window(const Pager& p)
+void list_window()
 {
     sys::window(1, 1, p.width, list_rows);
+    sys::clrscr();
 }
 
-void prompt_window(const Pager& p)
+void prompt_window()
 {
     sys::window(1, prompt_top, p.width, prompt_bottom);
 }
 
-void to_answer(const Pager& p)
+void to_answer()
 {
     sys::gotoxy(p.n + answer_column, 3);
 }
 
-void show_status(const Pager& p)
+void show_status()
 {
     sys::gotoxy(status_column, 2);
     sys::cprintf("w=up x=down  Page %d/%d      ", p.page, (p.size - 1) / page_size + 1);
-    to_answer(p);
+    to_answer();
 }
 
-void abort_choice(Pager& p)
+void abort_choice()
 {
     p.i = -1;
     p.number_str[0] = 0;
     p.n = 0;
 }
 
-void start_paged(Pager& p)
+// The lines under the list: a blank one, the header of a match list, the
+// prompt; on the screen the header's row stays for the stack too.
+void ask(bool on_screen, nameset list, int perfect, int size)
+{
+    auto say = on_screen ? sys::cprintf : sys::printf;
+    const char* nl = on_screen ? "\n\r" : "\n";
+    say(nl);
+    if (list)
+        say("%smatch for %d directories.%s", perfect ? "Perfect " : "Wild ", size, nl);
+    else if (on_screen)
+        say(nl);
+    say("Please choose one (<Enter> to abort): ");
+    sys::fflush(sys::out);
+}
+
+void start_paged()
 {
     sys::clrscr();
     p.bottom = static_cast<int16_t>(p.size - 1);
     p.top = static_cast<int16_t>(p.size - page_size);
-    list_window(p);
+    list_window();
+    print_page();
+    prompt_window();
     sys::clrscr();
-    print_page(p);
-    p.page = static_cast<int16_t>(p.bottom / page_size + 1);
-    prompt_window(p);
-    sys::clrscr();
-    if (p.list)
-        sys::cprintf("\n\r%smatch for %d directories.\n\r", p.perfect ? "Perfect " : "Wild ",
-                     p.size);
-    else
-        sys::cprintf("\n\r\n\r");
-    sys::cprintf("Please choose one (<Enter> to abort): ");
-    sys::fflush(sys::out);
-    show_status(p);
+    ask(true, p.list, p.perfect, p.size);
+    show_status();
 }
 
-void start_short(Pager& p)
+void start_short()
 {
     p.top = 0;
     p.bottom = static_cast<int16_t>(p.size - 1);
-    print_page(p);
-    if (p.list)
-        sys::printf("\n%smatch for %d directories.\n", p.perfect ? "Perfect " : "Wild ", p.size);
-    else
-        sys::printf("\n");
-    sys::printf("Please choose one (<Enter> to abort): ");
-    sys::fflush(sys::out);
+    print_page();
+    ask(false, p.list, p.perfect, p.size);
 }
 
-void turn_page(Pager& p, int extended)
+void turn_page(int extended)
 {
     bool up = extended == scan_page_up || extended == scan_up;
     bool down = extended == scan_page_down || extended == scan_down;
     if (!up && !down) {
-        prompt_window(p);
-        to_answer(p);
+        prompt_window();
+        to_answer();
         return;
     }
-    list_window(p);
-    sys::clrscr();
+    list_window();
     if (up) {
         if (p.bottom > page_size - 1) {
             p.bottom = static_cast<int16_t>(p.bottom - page_size);
@@ -155,21 +161,20 @@ void turn_page(Pager& p, int extended)
         p.bottom = static_cast<int16_t>(p.bottom + page_size);
         p.top = static_cast<int16_t>(p.bottom - (page_size - 1));
     }
-    print_page(p);
-    p.page = static_cast<int16_t>(p.bottom / page_size + 1);
-    prompt_window(p);
-    show_status(p);
+    print_page();
+    prompt_window();
+    show_status();
 }
 
-void rub_out(Pager& p)
+void rub_out()
 {
     if (p.paged) {
-        prompt_window(p);
+        prompt_window();
         if (p.n > 0)
             p.number_str[--p.n] = 0;
-        to_answer(p);
+        to_answer();
         sys::cprintf(" ");
-        to_answer(p);
+        to_answer();
     } else if (p.n > 0) {
         p.number_str[--p.n] = 0;
         sys::printf("\b \b");
@@ -179,13 +184,13 @@ void rub_out(Pager& p)
 
 // Takes a typed digit; true when the number is complete. Only a 1, a 0, or a
 // 2 on a page of 20 entries or more can begin a number of two digits.
-bool take_digit(Pager& p, int c)
+bool take_digit(int c)
 {
     p.number_str[p.n] = static_cast<char>(c);
     p.number_str[p.n + 1] = 0;
     if (p.paged) {
-        prompt_window(p);
-        to_answer(p);
+        prompt_window();
+        to_answer();
         sys::cprintf("%c", c);
     } else {
         sys::printf("%c", c);
@@ -198,7 +203,7 @@ bool take_digit(Pager& p, int c)
 }
 
 // Reads keys until a choice, Enter or an abort; the end of the input aborts.
-void read_keys(Pager& p)
+void read_keys()
 {
     int last_letter = 'a' + (p.size < page_size ? p.size : page_size) - 1;
     for (;;) {
@@ -206,21 +211,21 @@ void read_keys(Pager& p)
         if (c == 0 || (p.paged && (c == 'w' || c == 'x'))) {
             int extended = c == 0 ? sys::getch() : c == 'w' ? scan_page_up : scan_page_down;
             if (extended < 0) {
-                abort_choice(p);
+                abort_choice();
                 return;
             }
             if (p.paged)
-                turn_page(p, extended);
+                turn_page(extended);
         } else if (c < 0 || c == key_ctrl_c || c == key_esc) {
-            abort_choice(p);
+            abort_choice();
             return;
         } else if (c == key_backspace) {
-            rub_out(p);
+            rub_out();
         } else if (c == key_enter) {
             p.i = -1;
             return;
         } else if (sys::isdigit(c)) {
-            if (take_digit(p, c))
+            if (take_digit(c))
                 return;
         } else {
             p.i = p.top + (c - 'a') + 1;
@@ -243,7 +248,7 @@ int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers)
 {
     if (!list && !ZuxStackUsable(ws))
         return -1;
-    Pager p{};
+    p = Pager{};
     p.list = list;
     p.ws = list ? nullptr : ws;
     p.perfect = perfect;
@@ -266,13 +271,13 @@ int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers)
     int gtxt = buffer ? sys::gettext(1, 1, ti.screenwidth, ti.screenheight, buffer) : 0;
 
     if (p.paged) {
-        start_paged(p);
-        read_keys(p);
+        start_paged();
+        read_keys();
         sys::window(ti.winleft, ti.wintop, ti.winright, ti.winbottom);
         sys::gotoxy(ti.curx, ti.cury);
     } else {
-        start_short(p);
-        read_keys(p);
+        start_short();
+        read_keys();
     }
 
     sys::printf("\n");
@@ -294,8 +299,7 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
         sort_list(list);
         for (int16_t k = 0; k < list->size; ++k)
             sys::printf("%d  %s\n", k + 1, path_of(elementAtNamesetArray(k, list)));
-        sys::printf("\n%smatch for %d directories.\n", perfect ? "Perfect " : "Wild ", list->size);
-        sys::printf("Please choose one (<Enter> to abort): ");
+        ask(false, list, perfect, list->size);
         return zux_get_int();
     }
     if (!ZuxStackUsable(ws))
@@ -303,9 +307,9 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
     int16_t start = stack_start(ws);
     for (int16_t k = 0; k < ws->size; ++k) {
         int16_t slot = ZuxStackRingSlot(k + start, ws->size);
-        sys::printf(slot == ws->current ? "%2d %s *\n" : "%2d %s\n", k + 1, path_of(ws->dir[slot]));
+        sys::printf("%2d %s%s\n", k + 1, path_of(ws->dir[slot]), slot == ws->current ? " *" : "");
     }
-    sys::printf("\nPlease choose one (<Enter> to abort): ");
+    ask(false, nullptr, 0, 0);
     return pick_slot(ws, start, zux_get_int());
 }
 
@@ -317,16 +321,24 @@ void print_list(nameset list, ZuxStack ws, int16_t start, int16_t top, int16_t b
         print_list_stack(ws, start, top, bottom, use_numbers);
 }
 
+namespace {
+
+// One row of a page: its label, the path and the stack's mark.
+void print_row(int e, int16_t top, int use_numbers, const char* path, const char* mark)
+{
+    int label = (e - top) % page_size;
+    sys::cprintf(use_numbers ? "%d  %s%s\n\r" : "%c  %s%s\n\r", use_numbers ? label + 1 : 'a' + label, path,
+                 mark);
+}
+
+}  // namespace
+
 void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_numbers)
 {
     if (!list)
         return;
-    for (int16_t e = top; e <= bottom && e < list->size; ++e) {
-        int label = (e - top) % page_size;
-        const char* path = path_of(elementAtNamesetArray(e, list));
-        int mark = use_numbers ? label + 1 : 'a' + label;
-        sys::cprintf(use_numbers ? "%d  %s\n\r" : "%c  %s\n\r", mark, path);
-    }
+    for (int16_t e = top; e <= bottom && e < list->size; ++e)
+        print_row(e, top, use_numbers, path_of(elementAtNamesetArray(e, list)), "");
 }
 
 void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers)
@@ -334,14 +346,10 @@ void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, i
     if (!ZuxStackUsable(ws))
         return;
     for (int16_t k = top; k <= bottom && k < ws->size; ++k) {
-        int label = (k - top) % page_size;
         int16_t slot = ZuxStackRingSlot(k + start, ws->size);
-        int mark = use_numbers ? label + 1 : 'a' + label;
-        sys::cprintf(use_numbers ? "%d  %s%s\n\r" : "%c  %s%s\n\r", mark, path_of(ws->dir[slot]),
-                     slot == ws->current ? " *" : "");
+        print_row(k, top, use_numbers, path_of(ws->dir[slot]), slot == ws->current ? " *" : "");
     }
 }
-
 int16_t zux_get_int()
 {
     char buffer[32];
