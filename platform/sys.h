@@ -76,8 +76,8 @@ constexpr int toupper(int c) { return islower(c) ? c - ('a' - 'A') : c; }
 
 // ------------------------------------------------------------ formatting
 
-// The printf family understands flags "-0 +", a width and a precision (digits
-// or *), the length modifiers h and l, and the conversions d i u x X o c s p %.
+// The printf family understands the flags "-0", a width, a precision (digits
+// or *), the length modifier l, and the conversions d u x c s p %.
 int vsnprintf(char* buf, size_t size, const char* fmt, va_list ap);
 int snprintf(char* buf, size_t size, const char* fmt, ...);
 int sprintf(char* buf, const char* fmt, ...);

@@ -1,20 +1,15 @@
-// The printf engine: flags "-0 +", width, precision, h/l, d i u x X o c s p %.
+// The printf engine: flags "-0", width, precision (digits or *), l, and the
+// conversions d u x c s p %.
 #include "platform/common/format.h"
 
 namespace sys {
 
 namespace {
 
-struct Spec {
-    bool left = false, zero = false, plus = false, space = false;
-    int width = 0;
-    int precision = -1;
-};
-
 struct Out {
     Sink sink;
     void* ctx;
-    int count = 0;
+    int count;
     void put(const char* s, int n)
     {
         if (n > 0) {
@@ -34,55 +29,19 @@ struct Out {
     }
 };
 
-// Writes `body` (with an optional sign or prefix) padded to the conversion's width.
-void emit(Out& o, const Spec& sp, const char* prefix, const char* body, int len, int zeros = 0)
+int number(const char*& fmt)
 {
-    int plen = static_cast<int>(strlen(prefix));
-    int total = plen + zeros + len;
-    int fill = sp.width > total ? sp.width - total : 0;
-    if (!sp.left && !sp.zero)
-        o.pad(' ', fill);
-    o.put(prefix, plen);
-    if (!sp.left && sp.zero)
-        o.pad('0', fill);
-    o.pad('0', zeros);
-    o.put(body, len);
-    if (sp.left)
-        o.pad(' ', fill);
-}
-
-// Digits of `v` in `base`, written backwards into the end of `buf`.
-char* digits(char* end, unsigned long v, unsigned base, bool upper)
-{
-    const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char* p = end;
-    do {
-        *--p = set[v % base];
-        v /= base;
-    } while (v);
-    return p;
-}
-
-void integer(Out& o, Spec sp, unsigned long mag, bool neg, unsigned base, bool upper, const char* prefix0)
-{
-    char buf[24];
-    char* end = buf + sizeof buf;
-    char* p = digits(end, mag, base, upper);
-    int len = static_cast<int>(end - p);
-    if (sp.precision == 0 && mag == 0)
-        len = 0;
-    int zeros = sp.precision > len ? sp.precision - len : 0;
-    if (sp.precision >= 0)
-        sp.zero = false;
-    const char* prefix = neg ? "-" : sp.plus ? "+" : sp.space ? " " : prefix0;
-    emit(o, sp, prefix, p, len, zeros);
+    int n = 0;
+    while (isdigit(*fmt))
+        n = n * 10 + (*fmt++ - '0');
+    return n;
 }
 
 }  // namespace
 
 int format(Sink sink, void* ctx, const char* fmt, va_list ap)
 {
-    Out o{sink, ctx};
+    Out o{sink, ctx, 0};
     while (*fmt) {
         const char* run = fmt;
         while (*fmt && *fmt != '%')
@@ -91,103 +50,96 @@ int format(Sink sink, void* ctx, const char* fmt, va_list ap)
         if (!*fmt)
             break;
         ++fmt;
-        Spec sp;
+        bool left = false;
+        char fill = ' ';
         for (;; ++fmt) {
             if (*fmt == '-')
-                sp.left = true;
+                left = true;
             else if (*fmt == '0')
-                sp.zero = true;
-            else if (*fmt == '+')
-                sp.plus = true;
-            else if (*fmt == ' ')
-                sp.space = true;
+                fill = '0';
             else
                 break;
         }
-        if (*fmt == '*') {
-            sp.width = va_arg(ap, int);
-            if (sp.width < 0) {
-                sp.left = true;
-                sp.width = -sp.width;
-            }
-            ++fmt;
-        } else {
-            while (isdigit(*fmt))
-                sp.width = sp.width * 10 + (*fmt++ - '0');
-        }
+        int width = number(fmt);
+        int precision = -1;
         if (*fmt == '.') {
             ++fmt;
-            sp.precision = 0;
             if (*fmt == '*') {
-                sp.precision = va_arg(ap, int);
+                precision = va_arg(ap, int);
                 ++fmt;
             } else {
-                while (isdigit(*fmt))
-                    sp.precision = sp.precision * 10 + (*fmt++ - '0');
+                precision = number(fmt);
             }
         }
-        if (sp.left)
-            sp.zero = false;
-        bool is_long = false, is_short = false;
-        while (*fmt == 'l' || *fmt == 'h') {
-            (*fmt == 'l' ? is_long : is_short) = true;
+        bool is_long = *fmt == 'l';
+        if (is_long)
             ++fmt;
-        }
         char conv = *fmt;
         if (!conv)
             break;
         ++fmt;
-        switch (conv) {
-        case 'd':
-        case 'i': {
-            long v = is_long ? va_arg(ap, long) : va_arg(ap, int);
-            if (is_short)
-                v = static_cast<short>(v);
-            unsigned long mag = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-            integer(o, sp, mag, v < 0, 10, false, "");
-            break;
+        char buf[24];
+        char* end = buf + sizeof buf;
+        const char* body = end;
+        const char* prefix = "";
+        int zeros = 0;
+        if (conv == 'c') {
+            buf[0] = static_cast<char>(va_arg(ap, int));
+            body = buf;
+            end = buf + 1;
+            fill = ' ';
+        } else if (conv == 's') {
+            body = va_arg(ap, const char*);
+            if (!body)
+                body = "(null)";
+            end = const_cast<char*>(body);
+            while (*end && (precision < 0 || end - body < precision))
+                ++end;
+            fill = ' ';
+        } else if (conv == 'd' || conv == 'u' || conv == 'x' || conv == 'p') {
+            unsigned long v;
+            if (conv == 'p') {
+                v = reinterpret_cast<uintptr_t>(va_arg(ap, void*));
+                prefix = "0x";
+            } else if (conv == 'd') {
+                long d = is_long ? va_arg(ap, long) : va_arg(ap, int);
+                v = static_cast<unsigned long>(d);
+                if (d < 0) {
+                    v = 0UL - v;
+                    prefix = "-";
+                }
+            } else {
+                v = is_long ? va_arg(ap, unsigned long) : va_arg(ap, unsigned);
+            }
+            unsigned base = conv == 'd' || conv == 'u' ? 10 : 16;
+            char* p = end;
+            do {
+                *--p = "0123456789abcdef"[v % base];
+                v /= base;
+            } while (v);
+            // A precision of 0 shows the number 0 as nothing.
+            body = precision == 0 && p[0] == '0' ? end : p;
+            if (precision >= 0)
+                fill = ' ';
+            zeros = precision > end - body ? precision - static_cast<int>(end - body) : 0;
+        } else {
+            o.put(conv == '%' ? fmt - 1 : fmt - 2, conv == '%' ? 1 : 2);
+            continue;
         }
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o': {
-            unsigned long v = is_long ? va_arg(ap, unsigned long) : va_arg(ap, unsigned);
-            if (is_short)
-                v = static_cast<unsigned short>(v);
-            sp.plus = sp.space = false;
-            unsigned base = conv == 'u' ? 10 : conv == 'o' ? 8 : 16;
-            integer(o, sp, v, false, base, conv == 'X', "");
-            break;
-        }
-        case 'p': {
-            sp.plus = sp.space = false;
-            integer(o, sp, reinterpret_cast<uintptr_t>(va_arg(ap, void*)), false, 16, false, "0x");
-            break;
-        }
-        case 'c': {
-            char c = static_cast<char>(va_arg(ap, int));
-            sp.zero = false;
-            emit(o, sp, "", &c, 1);
-            break;
-        }
-        case 's': {
-            const char* s = va_arg(ap, const char*);
-            if (!s)
-                s = "(null)";
-            int len = 0;
-            while (s[len] && (sp.precision < 0 || len < sp.precision))
-                ++len;
-            sp.zero = false;
-            emit(o, sp, "", s, len);
-            break;
-        }
-        case '%':
-            o.put("%", 1);
-            break;
-        default:
-            o.put(fmt - 2, 2);
-            break;
-        }
+        int len = static_cast<int>(end - body);
+        int plen = static_cast<int>(strlen(prefix));
+        int pad = width - plen - zeros - len;
+        if (left)
+            fill = ' ';
+        if (!left && fill == ' ')
+            o.pad(' ', pad);
+        o.put(prefix, plen);
+        if (!left && fill == '0')
+            o.pad('0', pad);
+        o.pad('0', zeros);
+        o.put(body, len);
+        if (left)
+            o.pad(' ', pad);
     }
     return o.count;
 }

@@ -13,7 +13,13 @@
 
 namespace {
 
+// The buffers live in static storage, where code reaches them in fewer
+// bytes than on the stack; only remove_contents recurses, and it keeps none.
 sys::Stat dir_stat;
+char start_dir[DD_MAXDIR];   // where makeDir and deleteDir come back to
+char here[DD_MAXDIR];
+char given[DD_MAXDIR];
+char rm_base[DD_MAXDIR];
 
 // State of one recursive removal, shared by its levels. rm_where is the
 // normalised full path of the directory the walk must be in; once the walk
@@ -103,7 +109,6 @@ bool expected_path(const char* dir, const char* base, char* want)
 {
     if (sys::strlen(dir) >= DD_MAXDIR)
         return false;
-    char given[DD_MAXDIR];
     sys::strcpy(given, dir);
     zux_fixpath(given, DD_MAXDIR);
     if (has_drive(given)) {
@@ -180,12 +185,11 @@ int confirmed(const char* path)
 
 void rmTree(const char* dir)
 {
-    char base[DD_MAXDIR];
-    if (!dir || !read_cwd(base) || !expected_path(dir, base, rm_where) || sys::chdir(dir) != 0)
+    if (!dir || !read_cwd(rm_base) || !expected_path(dir, rm_base, rm_where) || sys::chdir(dir) != 0)
         return;
     rm_lost = false;
     if (!at_where()) {
-        sys::chdir(base);
+        sys::chdir(rm_base);
         return;
     }
     remove_contents();
@@ -197,8 +201,7 @@ void makeDir(char* path, const char* treefile, int* use_HOME)
 {
     zux_fixpath(path, DD_MAXDIR);
     changeDisk(path, use_HOME);
-    char saved[DD_MAXDIR];
-    if (!save_start(saved))
+    if (!save_start(start_dir))
         return;
     if (sys::mkdir(path) != 0) {
         zux_warn("Cannot create directory %s\n", path);
@@ -206,7 +209,7 @@ void makeDir(char* path, const char* treefile, int* use_HOME)
     }
     if (sys::chdir(path) == 0) {
         addCurPathToFile(treefile, use_HOME, 0);
-        come_back(saved);
+        come_back(start_dir);
     }
 }
 
@@ -218,14 +221,12 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
         zux_warn("%s is not a directory.\n", path);
         return;
     }
-    char saved[DD_MAXDIR];
-    if (!save_start(saved))
+    if (!save_start(start_dir))
         return;
     if (sys::chdir(path) == 0) {
         // Only a path that the platform can report replaces the one given.
-        char here[DD_MAXDIR];
         getCurPath(here, DD_MAXDIR, use_HOME);
-        if (!come_back(saved))
+        if (!come_back(start_dir))
             return;
         if (here[0])
             sys::strcpy(path, here);
@@ -241,9 +242,9 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
     }
     if (!confirmed(path))
         return;
-    sys::chdir(saved);
+    sys::chdir(start_dir);
     rmTree(path);
-    sys::chdir(saved);
+    sys::chdir(start_dir);
     if (sys::rmdir(path) != 0)
         zux_warn("Cannot remove directory: %s\n", path);
     cleanTreeFile(treefile, path);

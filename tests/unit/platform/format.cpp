@@ -14,10 +14,10 @@ TEST(Format, Conversions)
     EXPECT_STREQ(b, " 5|123|4  |007");
     sys::snprintf(b, sizeof b, "%s|%5s|%-5s|%.2s", "ab", "ab", "ab", "abc");
     EXPECT_STREQ(b, "ab|   ab|ab   |ab");
-    sys::snprintf(b, sizeof b, "%c%c|%%|%u|%x|%X", 'o', 'k', 40000u, 255u, 255u);
-    EXPECT_STREQ(b, "ok|%|40000|ff|FF");
-    sys::snprintf(b, sizeof b, "%ld|%hd", -2147483647L - 1, 70000);
-    EXPECT_STREQ(b, "-2147483648|4464");
+    sys::snprintf(b, sizeof b, "%c%c|%%|%u|%x|%04x|%3c|%-2c|", 'o', 'k', 40000u, 255u, 255u, 'a', 'b');
+    EXPECT_STREQ(b, "ok|%|40000|ff|00ff|  a|b |");
+    sys::snprintf(b, sizeof b, "%ld|%lu|%.0d|%.3d|%5.*s|", -2147483647L - 1, 4294967295UL, 0, 7, 1, "xy");
+    EXPECT_STREQ(b, "-2147483648|4294967295||007|    x|");
 }
 
 TEST(Format, General)
