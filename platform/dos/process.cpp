@@ -1,6 +1,6 @@
 // Start and end of a DOS program: the command line split into argv, the
-// environment copied into the data segment, global constructors, atexit
-// handlers and the exit with a code.
+// environment copied into the data segment, global constructors and the
+// exit with a code.
 #include "platform/common/raw.h"
 #include "platform/dos/dos.h"
 
@@ -10,7 +10,6 @@ extern "C" {
 using Handler = void (*)();
 extern Handler __init_array_start[];
 extern Handler __init_array_end[];
-int atexit(Handler f);
 // The start of the EXE programs: main gets the command tail split into argv,
 // and getenv reads a copy of the environment.
 [[noreturn]] void dos_start();
@@ -36,15 +35,12 @@ constexpr uint16_t psp_tail = 0x81;
 constexpr int max_tail = 127;
 constexpr int max_env = 0x8000;
 constexpr int max_args = 64;     // a 127-byte tail holds at most 64 words
-constexpr int max_handlers = 32;
 
 char tail[max_tail + 1];
 char program[128];
 char* args[max_args + 1];
 int arg_count;
 const char* environment = "";    // "NAME=value" strings, an empty one last
-Handler handlers[max_handlers];
-int handler_count;
 
 // Copies the environment block, and the program's path that DOS 3 and later
 // put after it, into the data segment.
@@ -63,8 +59,7 @@ void copy_environment()
     char* copy = static_cast<char*>(malloc(static_cast<size_t>(n) + 2));
     if (!copy)
         return;
-    for (int i = 0; i < n; ++i)
-        copy[i] = static_cast<char>(dos::peek(seg, static_cast<uint16_t>(i)));
+    far_read(copy, static_cast<FarAddr>(seg) << 4, static_cast<size_t>(n));
     copy[n] = copy[n + 1] = 0;
     environment = n == 0 ? "" : copy;
     // The word count of the strings that follow; an empty block may have one
@@ -142,8 +137,6 @@ void hand_over_dir(const char*)
 
 void exit(int status)
 {
-    while (handler_count > 0)
-        handlers[--handler_count]();
     flush_all();
     dos::Regs r{static_cast<uint16_t>(0x4C00 | (status & 0xFF)), 0, 0, 0, 0, 0};
     dos::int21(r);
@@ -151,14 +144,6 @@ void exit(int status)
 }
 
 }  // namespace sys
-
-int atexit(Handler f)
-{
-    if (sys::handler_count == sys::max_handlers)
-        return -1;
-    sys::handlers[sys::handler_count++] = f;
-    return 0;
-}
 
 namespace {
 

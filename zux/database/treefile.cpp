@@ -10,6 +10,13 @@
 
 namespace {
 
+// The lines, the work file and the patterns of these routines live in static
+// storage, which code reaches in fewer bytes than the stack; none of the
+// routines runs while another is under way.
+char tree_line[DD_MAXDIR];
+char tree_dir[DD_MAXDIR];
+DataFile data;
+
 // The next non-empty line of a tree-format file, normalised; false at the
 // end. Also a line with nothing before a NUL byte is empty: normalised, it
 // would become the root.
@@ -38,9 +45,8 @@ void read_treefile(const char* filename, nameset bd)
     if (!f)
         return;
     LineReader reader{f};
-    char line[DD_MAXDIR];
-    while (next_tree_line(&reader, line))
-        addToNamesetArray(textNew(line), bd);
+    while (next_tree_line(&reader, tree_line))
+        addToNamesetArray(textNew(tree_line), bd);
     sys::fclose(f);
 }
 
@@ -84,29 +90,26 @@ bool up(char* path)
 
 void addCurPathToFile(const char* filename, int* use_HOME, int parents)
 {
-    char dir[DD_MAXDIR];
-    getCurPath(dir, DD_MAXDIR, use_HOME);
+    getCurPath(tree_dir, DD_MAXDIR, use_HOME);
     // Without a current directory there is nothing true to add.
-    if (dir[0] == 0) {
+    if (tree_dir[0] == 0) {
         zux_warn("error: cannot read the current directory.\n");
         return;
     }
-    DataFile d;
-    if (!data_append(&d, filename)) {
+    if (!data_append(&data, filename)) {
         zux_warn("error opening file %s for write.\n", filename);
         return;
     }
-    char line[DD_MAXDIR];
-    sys::strcpy(line, dir);
+    sys::strcpy(tree_line, tree_dir);
     do
-        sys::fprintf(d.f, "%s\n", line);
-    while (parents && up(line));
-    if (!data_commit(&d))
+        sys::fprintf(data.f, "%s\n", tree_line);
+    while (parents && up(tree_line));
+    if (!data_commit(&data))
         return;
-    sys::strcpy(line, dir);
+    sys::strcpy(tree_line, tree_dir);
     do
-        sys::printf("Zux: %s added to file %s\n", line, filename);
-    while (parents && up(line));
+        sys::printf("Zux: %s added to file %s\n", tree_line, filename);
+    while (parents && up(tree_line));
 }
 
 namespace {
@@ -123,15 +126,14 @@ bool rewrite_tree(DataFile* d, const char* filename)
 
 void writeList(const char* filename, nameset n)
 {
-    DataFile d;
-    if (!rewrite_tree(&d, filename))
+    if (!rewrite_tree(&data, filename))
         return;
     int16_t size = getSizeOfNamesetArray(n);
     for (int16_t i = 0; i < size; ++i) {
         if (const char* line = elementAtNamesetArray(i, n))
-            sys::fprintf(d.f, "%s\n", line);
+            sys::fprintf(data.f, "%s\n", line);
     }
-    data_commit(&d);
+    data_commit(&data);
 }
 
 namespace {
@@ -144,39 +146,37 @@ namespace {
 struct Subtree {
     char dir[2 * DD_MAXDIR];
     char below[2 * DD_MAXDIR + 2];
-};
+} subtree;
 
-void subtree_of(const char* string, Subtree* t)
+void subtree_of(const char* string)
 {
-    char path[DD_MAXDIR];
-    sys::strncpy(path, string, DD_MAXDIR - 1);
-    path[DD_MAXDIR - 1] = 0;
-    zux_fixpath(path, DD_MAXDIR);
-    char* to = t->dir;
-    for (const char* p = path; *p; ++p) {
+    sys::strncpy(tree_dir, string, DD_MAXDIR - 1);
+    tree_dir[DD_MAXDIR - 1] = 0;
+    zux_fixpath(tree_dir, DD_MAXDIR);
+    char* to = subtree.dir;
+    for (const char* p = tree_dir; *p; ++p) {
         if (sys::strchr("*?[\\.", *p))
             *to++ = '\\';
         *to++ = *p;
     }
     *to = 0;
-    sys::strcpy(t->below, t->dir);
-    sys::strcat(t->below, "/*");
+    sys::strcpy(subtree.below, subtree.dir);
+    sys::strcat(subtree.below, "/*");
 }
 
-bool in_subtree(const char* line, const Subtree& t)
+bool in_subtree(const char* path)
 {
-    return dd_match(line, t.dir, 1) || dd_match(line, t.below, 1);
+    return dd_match(path, subtree.dir, 1) || dd_match(path, subtree.below, 1);
 }
 
 }  // namespace
 
 void rmDirFromList(const char* string, nameset n)
 {
-    Subtree t;
-    subtree_of(string, &t);
+    subtree_of(string);
     for (int16_t i = 0; i < getSizeOfNamesetArray(n);) {
-        const char* line = elementAtNamesetArray(i, n);
-        if (line && in_subtree(line, t))
+        const char* path = elementAtNamesetArray(i, n);
+        if (path && in_subtree(path))
             removeElementAtNamesetArray(i, n, withTexts);
         else
             ++i;
@@ -193,21 +193,18 @@ void cleanTreeFile(const char* filename, const char* dir)
     sys::File* from = data_open(filename);
     if (!from)
         return;
-    DataFile to;
-    if (!rewrite_tree(&to, filename)) {
+    if (!rewrite_tree(&data, filename)) {
         sys::fclose(from);
         return;
     }
-    Subtree t;
-    subtree_of(dir, &t);
+    subtree_of(dir);
     LineReader reader{from};
-    char line[DD_MAXDIR];
-    while (next_tree_line(&reader, line)) {
-        if (!in_subtree(line, t))
-            sys::fprintf(to.f, "%s\n", line);
+    while (next_tree_line(&reader, tree_line)) {
+        if (!in_subtree(tree_line))
+            sys::fprintf(data.f, "%s\n", tree_line);
     }
     if (data_close_read(from, filename))
-        data_commit(&to);
+        data_commit(&data);
     else
-        data_abandon(&to);
+        data_abandon(&data);
 }
