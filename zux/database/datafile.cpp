@@ -11,6 +11,10 @@ namespace {
 // that a reader takes for a missing data file.
 constexpr char work_marks[] = "$0123456789";
 
+// In static storage, which code reaches in fewer bytes than the stack.
+sys::Stat status;
+char taken_work[DD_MAXDIR];   // the work file that data_open takes
+
 bool work_name(const char* name, char mark, char* work)
 {
     size_t len = sys::strlen(name);
@@ -23,8 +27,7 @@ bool work_name(const char* name, char mark, char* work)
 
 bool exists(const char* name)
 {
-    sys::Stat st;
-    return sys::stat(name, &st) == 0;
+    return sys::stat(name, &status) == 0;
 }
 
 bool is_zux_name(const char* name)
@@ -47,9 +50,8 @@ bool data_rewrite(DataFile* d, const char* name)
 {
     d->f = nullptr;
     d->name = name;
-    sys::Stat st;
-    if (sys::stat(name, &st) == 0 &&
-        ((st.mode & sys::mode_type) == sys::mode_dir || !(st.mode & sys::mode_write)))
+    if (exists(name) &&
+        ((status.mode & sys::mode_type) == sys::mode_dir || !(status.mode & sys::mode_write)))
         return false;
     for (const char* mark = work_marks; *mark; ++mark) {
         if (!work_name(name, *mark, d->work))
@@ -132,8 +134,8 @@ sys::File* data_open(const char* name)
 {
     if (sys::File* f = sys::fopen(name, "r"))
         return f;
-    char work[DD_MAXDIR];
-    if (!is_zux_name(name) || !work_name(name, work_marks[0], work) || exists(name) || !exists(work))
+    if (!is_zux_name(name) || !work_name(name, work_marks[0], taken_work) || exists(name) ||
+        !exists(taken_work))
         return nullptr;
-    return sys::fopen(sys::replace(work, name) == 0 ? name : work, "r");
+    return sys::fopen(sys::replace(taken_work, name) == 0 ? name : taken_work, "r");
 }

@@ -323,8 +323,9 @@ void print_list(nameset list, ZuxStack ws, int16_t start, int16_t top, int16_t b
 
 namespace {
 
-// One row of a page: its label, the path and the stack's mark.
-void print_row(int e, int16_t top, int use_numbers, const char* path, const char* mark)
+// One row of a page: its label, the path and the stack's mark. Out of line:
+// a copy in each of its two callers costs more than the calls.
+__attribute__((noinline)) void print_row(int e, int16_t top, int use_numbers, const char* path, const char* mark)
 {
     int label = (e - top) % page_size;
     sys::cprintf(use_numbers ? "%d  %s%s\n\r" : "%c  %s%s\n\r", use_numbers ? label + 1 : 'a' + label, path,
