@@ -10,9 +10,9 @@
 
 namespace {
 
-// The lines, the work file and the patterns of these routines live in static
-// storage, which code reaches in fewer bytes than the stack; none of the
-// routines runs while another is under way.
+// The line, the directory and the work file of these routines live in
+// static storage, which code reaches in fewer bytes than the stack; none of
+// the routines runs while another is under way.
 char tree_line[DD_MAXDIR];
 char tree_dir[DD_MAXDIR];
 DataFile data;
@@ -146,37 +146,38 @@ namespace {
 struct Subtree {
     char dir[2 * DD_MAXDIR];
     char below[2 * DD_MAXDIR + 2];
-} subtree;
+};
 
-void subtree_of(const char* string)
+void subtree_of(const char* string, Subtree& t)
 {
     sys::strncpy(tree_dir, string, DD_MAXDIR - 1);
     tree_dir[DD_MAXDIR - 1] = 0;
     zux_fixpath(tree_dir, DD_MAXDIR);
-    char* to = subtree.dir;
+    char* to = t.dir;
     for (const char* p = tree_dir; *p; ++p) {
         if (sys::strchr("*?[\\.", *p))
             *to++ = '\\';
         *to++ = *p;
     }
     *to = 0;
-    sys::strcpy(subtree.below, subtree.dir);
-    sys::strcat(subtree.below, "/*");
+    sys::strcpy(t.below, t.dir);
+    sys::strcat(t.below, "/*");
 }
 
-bool in_subtree(const char* path)
+bool in_subtree(const char* path, const Subtree& t)
 {
-    return dd_match(path, subtree.dir, 1) || dd_match(path, subtree.below, 1);
+    return dd_match(path, t.dir, 1) || dd_match(path, t.below, 1);
 }
 
 }  // namespace
 
 void rmDirFromList(const char* string, nameset n)
 {
-    subtree_of(string);
+    Subtree t;
+    subtree_of(string, t);
     for (int16_t i = 0; i < getSizeOfNamesetArray(n);) {
         const char* path = elementAtNamesetArray(i, n);
-        if (path && in_subtree(path))
+        if (path && in_subtree(path, t))
             removeElementAtNamesetArray(i, n, withTexts);
         else
             ++i;
@@ -197,10 +198,11 @@ void cleanTreeFile(const char* filename, const char* dir)
         sys::fclose(from);
         return;
     }
-    subtree_of(dir);
+    Subtree t;
+    subtree_of(dir, t);
     LineReader reader{from};
     while (next_tree_line(&reader, tree_line)) {
-        if (!in_subtree(tree_line))
+        if (!in_subtree(tree_line, t))
             sys::fprintf(data.f, "%s\n", tree_line);
     }
     if (data_close_read(from, filename))
