@@ -129,17 +129,18 @@ int format(Sink sink, void* ctx, const char* fmt, va_list ap)
         int len = static_cast<int>(end - body);
         int plen = static_cast<int>(strlen(prefix));
         int pad = width - plen - zeros - len;
+        int lead = 0, trail = 0;
         if (left)
-            fill = ' ';
-        if (!left && fill == ' ')
-            o.pad(' ', pad);
+            trail = pad;
+        else if (fill == ' ')
+            lead = pad;
+        else if (pad > 0)
+            zeros += pad;
+        o.pad(' ', lead);
         o.put(prefix, plen);
-        if (!left && fill == '0')
-            o.pad('0', pad);
         o.pad('0', zeros);
         o.put(body, len);
-        if (left)
-            o.pad(' ', pad);
+        o.pad(' ', trail);
     }
     return o.count;
 }

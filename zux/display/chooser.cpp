@@ -166,20 +166,30 @@ void turn_page(int extended)
     show_status();
 }
 
-void rub_out()
+// Writes after the digits typed so far: on the prompt row, or on standard
+// output in short mode.
+void echo(const char* fmt, int c)
 {
     if (p.paged) {
         prompt_window();
-        if (p.n > 0)
-            p.number_str[--p.n] = 0;
         to_answer();
-        sys::cprintf(" ");
-        to_answer();
-    } else if (p.n > 0) {
-        p.number_str[--p.n] = 0;
-        sys::printf("\b \b");
+        sys::cprintf(fmt, c);
+    } else {
+        sys::printf(fmt, c);
         sys::fflush(sys::out);
     }
+}
+
+// Without digits typed, only the screen's prompt row has a place to rub out.
+void rub_out()
+{
+    if (p.n == 0 && !p.paged)
+        return;
+    if (p.n > 0)
+        p.number_str[--p.n] = 0;
+    echo(p.paged ? " " : "\b \b", 0);
+    if (p.paged)
+        to_answer();
 }
 
 // Takes a typed digit; true when the number is complete. Only a 1, a 0, or a
@@ -188,14 +198,7 @@ bool take_digit(int c)
 {
     p.number_str[p.n] = static_cast<char>(c);
     p.number_str[p.n + 1] = 0;
-    if (p.paged) {
-        prompt_window();
-        to_answer();
-        sys::cprintf("%c", c);
-    } else {
-        sys::printf("%c", c);
-        sys::fflush(sys::out);
-    }
+    echo("%c", c);
     ++p.n;
     int digit = c - '0';
     int shown = p.bottom - p.top;
