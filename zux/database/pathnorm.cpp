@@ -21,19 +21,23 @@ bool has_drive(const char* p)
 
 namespace {
 
-// The output of one normalisation: never more than lim - 1 characters.
-struct Output {
-    char* buf;
-    int room;   // lim - 1
-    int i;
+// The output of the normalisation under way: never more than lim - 1
+// characters. In static storage, which code reaches in fewer bytes than a
+// record on the stack; the normaliser never runs twice at once.
+char* work;
+int room;   // lim - 1
+int at;
 
-    bool full() const { return i >= room; }
-    void put(char c)
-    {
-        if (!full())
-            buf[i++] = c;
-    }
-};
+bool full()
+{
+    return at >= room;
+}
+
+void put(char c)
+{
+    if (!full())
+        work[at++] = c;
+}
 
 }  // namespace
 
@@ -41,36 +45,37 @@ void zux_fixpath(char* in, int lim)
 {
     if (!in || lim < 1)
         return;
-    char* work = static_cast<char*>(sys::malloc(size_t(lim)));
+    work = static_cast<char*>(sys::malloc(size_t(lim)));
     if (!work) {
         zux_warn("malloc error in zux_fixpath()\n");
         return;
     }
-    Output out{work, lim - 1, 0};
+    room = lim - 1;
+    at = 0;
     const char* p = in;
 
     bool drive = false;
     if (has_drive(p)) {
-        out.put(char(sys::tolower(p[0])));
-        out.put(':');
-        drive = out.i == 2;
+        put(char(sys::tolower(p[0])));
+        put(':');
+        drive = at == 2;
         p += 2;
     }
 
     if (is_slash(*p)) {
-        out.put('/');
+        put('/');
         ++p;
     } else if (p[0] == '.' && p[1] == '\0') {
         // "." and "C:." name the current directory as they stand.
         sys::free(work);
         return;
     } else if (p[0] == '.' && is_slash(p[1])) {
-        out.put('.');
-        out.put('/');
+        put('.');
+        put('/');
         p += 2;
     }
 
-    while (*p && !out.full()) {
+    while (*p && !full()) {
         if (is_slash(*p)) {
             ++p;
             continue;
@@ -79,32 +84,32 @@ void zux_fixpath(char* in, int lim)
             ++p;
             continue;
         }
-        int before = out.i;
-        if (out.i > 0 && work[out.i - 1] != '/') {
+        int before = at;
+        if (at > 0 && work[at - 1] != '/') {
             // No room for the separator and a character: the element is dropped
             // rather than leaving a trailing separator.
-            if (out.i + 1 >= out.room)
+            if (at + 1 >= room)
                 break;
-            out.put('/');
+            put('/');
         }
         // An element that crosses the limit is cut there; the rest is dropped.
-        int start = out.i;
-        while (!is_term(*p) && !out.full())
-            out.put(*p++);
+        int start = at;
+        while (!is_term(*p) && !full())
+            put(*p++);
         // Cut down to "." or "..", it would name another directory (and "."
         // would vanish when the result is normalised again): it goes whole.
-        int len = out.i - start;
+        int len = at - start;
         if (!is_term(*p) && work[start] == '.' && (len == 1 || (len == 2 && work[start + 1] == '.'))) {
-            out.i = before;
+            at = before;
             break;
         }
     }
 
-    if (drive && out.i == 2)
-        out.put('/');
-    else if (out.i == 0)
-        out.put('/');
-    work[out.i] = '\0';
+    if (drive && at == 2)
+        put('/');
+    else if (at == 0)
+        put('/');
+    work[at] = '\0';
     sys::strcpy(in, work);
     sys::free(work);
 }
