@@ -104,31 +104,26 @@ void leave()
     confirm_where();
 }
 
-// The full path `dir` names, seen from the normalised directory `base`.
-bool expected_path(const char* dir, const char* base, char* want)
+// Sets rm_where to the full path `dir` names, seen from rm_base.
+bool expect_where(const char* dir)
 {
     if (sys::strlen(dir) >= DD_MAXDIR)
         return false;
     sys::strcpy(given, dir);
     zux_fixpath(given, DD_MAXDIR);
     if (has_drive(given)) {
-        sys::strcpy(want, given);
+        sys::strcpy(rm_where, given);
         return true;
     }
-    if (given[0] == '/') {
-        want[0] = 0;
-        if (has_drive(base)) {
-            want[0] = base[0];
-            want[1] = base[1];
-            want[2] = 0;
-        }
-        if (sys::strlen(want) + sys::strlen(given) >= DD_MAXDIR)
-            return false;
-        sys::strcat(want, given);
-        return true;
-    }
-    sys::strcpy(want, base);
-    return append_name(want, given);
+    sys::strcpy(rm_where, rm_base);
+    if (given[0] != '/')
+        return append_name(rm_where, given);
+    // From the root of rm_base's drive.
+    rm_where[has_drive(rm_base) ? 2 : 0] = 0;
+    if (sys::strlen(rm_where) + sys::strlen(given) >= DD_MAXDIR)
+        return false;
+    sys::strcat(rm_where, given);
+    return true;
 }
 
 // Empties rm_where, where the walk stands: files while the directory is
@@ -185,7 +180,7 @@ int confirmed(const char* path)
 
 void rmTree(const char* dir)
 {
-    if (!dir || !read_cwd(rm_base) || !expected_path(dir, rm_base, rm_where) || sys::chdir(dir) != 0)
+    if (!dir || !read_cwd(rm_base) || !expect_where(dir) || sys::chdir(dir) != 0)
         return;
     rm_lost = false;
     if (!at_where()) {
