@@ -19,6 +19,9 @@ struct Out {
     }
     void pad(char c, int n)
     {
+        // Most conversions have no padding: no run to fill for them.
+        if (n <= 0)
+            return;
         char run[16];
         memset(run, c, sizeof run);
         while (n > 0) {
