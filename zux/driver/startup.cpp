@@ -91,7 +91,7 @@ int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxSta
 
 int zux_run(int argc, char** argv)
 {
-    RunState run;
+    static RunState run;
     zux_startup(&run);
     if (!zux_arguments(&run, argc, argv)) {
         if (!run.stack_is_read)
