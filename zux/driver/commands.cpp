@@ -67,10 +67,10 @@ int stackMove(RunState* run, const char* arg, int push)
 int stackShow(RunState* run)
 {
     ensureStackRead(run);
-    run->stack_index = int16_t(stack_print(run->DirStack, run->use_numbers, run->use_stdout));
-    if (run->stack_index < 0)
+    int16_t picked = int16_t(stack_print(run->DirStack, run->use_numbers, run->use_stdout));
+    if (picked < 0)
         return 1;
-    run->stackptr = elementAtZuxStackDir(run->stack_index, run->DirStack);
+    run->stackptr = elementAtZuxStackDir(picked, run->DirStack);
     stackMoved(run);
     return 0;
 }

@@ -145,10 +145,8 @@ void zux_flow(RunState* run)
     int n = 1;
     if (getSizeOfNamesetArray(from) > 1) {
         n = choose(run, from, from == pm);
-        if (n == 0) {
-            run->exit_zux = 1;
+        if (n == 0)
             return;
-        }
     }
     sys::strcpy(run->best_match, elementAtNamesetArray(int16_t(n - 1), from));
 

@@ -15,25 +15,24 @@ constexpr int16_t default_stack_size = 10;
 constexpr int alias_size = 256;
 
 struct RunState {
+    // Flags are bytes: a byte store or test is the shorter instruction.
     uint8_t quiet;
-    int quieter;
-    int exit_zux;
-    int use_default_treedata;
-    int use_numbers;
-    int use_stdout;
-    int ignore_case;
-    int wildOnly;
-    int justGo;
-    int cd;
+    uint8_t quieter;
+    uint8_t use_default_treedata;
+    uint8_t use_numbers;
+    uint8_t use_stdout;
+    uint8_t ignore_case;
+    uint8_t wildOnly;
+    uint8_t justGo;
+    uint8_t cd;
     uint8_t scan_mk_rm;
-    int use_HOME;
-    int stack_is_read;
-    int stack_hit;
-    text stackptr;          // belongs to DirStack
-    int16_t stack_index;
+    uint8_t stack_is_read;
+    uint8_t stack_hit;
     // treefile holds what +S wrote (lines relative to its directory), until
     // a later -s or -S writes it anew.
-    int treefile_relative;
+    uint8_t treefile_relative;
+    int use_HOME;
+    text stackptr;          // belongs to DirStack
 
     char rootdir[DD_MAXDIR];
     char treefile[DD_MAXDIR];

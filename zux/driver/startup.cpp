@@ -21,7 +21,6 @@ static void setDefaults(RunState* run)
     run->quiet = 1;
     run->use_default_treedata = 1;
     run->ignore_case = 1;
-    run->stack_index = -1;
 }
 
 // The home directory from "ZUXHOME", else "HOME", normalised into rootdir.
