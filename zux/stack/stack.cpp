@@ -14,29 +14,26 @@ namespace {
 // Values beyond 16 bits stop at the limit.
 bool read_int(sys::File* f, int16_t* value)
 {
-    int c = sys::fgetc(f);
-    while (c != sys::eof && sys::isspace(c))
+    int c;
+    do
         c = sys::fgetc(f);
+    while (sys::isspace(c));
     bool negative = c == '-';
-    if (c == '-' || c == '+')
+    if (negative || c == '+')
         c = sys::fgetc(f);
-    if (!sys::isdigit(c)) {
-        if (c != sys::eof)
-            sys::ungetc(c, f);
-        return false;
-    }
+    bool number = sys::isdigit(c);
     int32_t v = 0;
     for (; sys::isdigit(c); c = sys::fgetc(f)) {
         if (v <= INT16_MAX)
             v = v * 10 + (c - '0');
     }
-    if (c != sys::eof)
-        sys::ungetc(c, f);
+    // What ended the digits, or stood in their place, is left for the next read.
+    sys::ungetc(c, f);
+    if (!number)
+        return false;
     if (negative)
-        v = v > -int32_t(INT16_MIN) ? INT16_MIN : -v;
-    else if (v > INT16_MAX)
-        v = INT16_MAX;
-    *value = int16_t(v);
+        v = -v;
+    *value = int16_t(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
     return true;
 }
 
