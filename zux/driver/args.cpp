@@ -10,68 +10,77 @@
 static const char graphics_message[] =
     "Zux: Graphics mode only supported in curses version of zux.\n";
 
-// An option of the "-" table; 1 when it ends the run.
-static int minusOption(RunState* run, const char* arg)
+// A letter option that only sets a flag of the run.
+struct Flag {
+    char sign;
+    char letter;
+    uint8_t field;      // offset of the flag in RunState
+    uint8_t value;
+};
+
+constexpr Flag flag(char sign, char letter, size_t field, uint8_t value)
 {
-    switch (arg[1]) {
-    case '\0':
-        return stackMove(run, arg, 1);
-    case 'q':
-        run->quiet = 0;
+    return {sign, letter, uint8_t(field), value};
+}
+
+// The maintenance letters also mark the run as one that may end without a
+// directory to go to.
+static const Flag flags[] = {
+    flag('-', 'q', offsetof(RunState, quiet), 0),
+    flag('-', 'Q', offsetof(RunState, quiet), 1),
+    flag('-', 'Q', offsetof(RunState, quieter), 1),
+    flag('-', 'i', offsetof(RunState, ignore_case), 1),
+    flag('+', 'i', offsetof(RunState, ignore_case), 0),
+    flag('-', 'w', offsetof(RunState, wildOnly), 1),
+    flag('-', 'c', offsetof(RunState, cd), 1),
+    flag('-', 'C', offsetof(RunState, cd), 1),
+    flag('-', 'j', offsetof(RunState, justGo), 1),
+    flag('-', 'N', offsetof(RunState, use_numbers), 1),
+    flag('-', 'o', offsetof(RunState, use_stdout), 1),
+    flag('-', 's', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'a', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'e', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'b', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'B', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'S', offsetof(RunState, scan_mk_rm), 1),
+    flag('+', 'S', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'A', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'E', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'm', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'M', offsetof(RunState, scan_mk_rm), 1),
+    flag('-', 'r', offsetof(RunState, scan_mk_rm), 1),
+};
+
+// An option of one sign and one letter (what follows the letter is ignored
+// but by -a and -e); 1 when it ends the run. Options of the "+" sign never do.
+static int letterOption(RunState* run, const char* arg)
+{
+    char sign = arg[0];
+    char letter = arg[1];
+    if (letter == '\0' || sys::isdigit(letter))
+        return stackMove(run, arg, sign == '-');
+    bool known = false;
+    for (const Flag& f : flags) {
+        if (f.sign == sign && f.letter == letter) {
+            reinterpret_cast<uint8_t*>(run)[f.field] = f.value;
+            known = true;
+        }
+    }
+    if (sign == '+')
         return 0;
-    case 'Q':
-        run->quiet = 1;
-        run->quieter = 1;
-        return 0;
-    case 'i':
-        run->ignore_case = 1;
-        return 0;
-    case 'w':
-        run->wildOnly = 1;
-        return 0;
-    case 'c':
-    case 'C':
-        run->cd = 1;
-        return 0;
-    case 'j':
-        run->justGo = 1;
-        return 0;
-    case 'N':
-        run->use_numbers = 1;
-        return 0;
-    case 'o':
-        run->use_stdout = 1;
-        return 0;
+    switch (letter) {
     case 's':
-        run->scan_mk_rm = 1;
         commandScan(run);
         return 0;
     case 'a':
-        run->scan_mk_rm = 1;
         commandAdd(run, run->treefile, arg[2] == 'a');
         return 0;
     case 'e':
-        run->scan_mk_rm = 1;
         commandAdd(run, run->extratreefile, arg[2] == 'e');
         return 0;
     case 'b':
     case 'B':
-        run->scan_mk_rm = 1;
         commandAdd(run, run->banfile, 0);
-        return 0;
-    case 'S':
-    case 'A':
-    case 'E':
-    case 'm':
-    case 'M':
-    case 'r':
-        run->scan_mk_rm = 1;
-        return 0;
-    case 'f':
-    case 'n':
-    case 'z':
-    case 'd':
-    case 'G':
         return 0;
     case 'l':
         commandAlias(run);
@@ -86,31 +95,12 @@ static int minusOption(RunState* run, const char* arg)
     case 'g':
         sys::fputs(graphics_message, sys::err);
         return 0;
-    default:
-        if (sys::isdigit(arg[1]))
-            return stackMove(run, arg, 1);
-        printhelp();
-        return 1;
     }
-}
-
-// An option of the "+" table; none ends the run.
-static int plusOption(RunState* run, const char* arg)
-{
-    switch (arg[1]) {
-    case '\0':
-        return stackMove(run, arg, 0);
-    case 'S':
-        run->scan_mk_rm = 1;
+    // The option words leave their letter alone; their value comes next.
+    if (known || sys::strchr("fnzdG", letter))
         return 0;
-    case 'i':
-        run->ignore_case = 0;
-        return 0;
-    default:
-        if (sys::isdigit(arg[1]))
-            return stackMove(run, arg, 0);
-        return 0;
-    }
+    printhelp();
+    return 1;
 }
 
 // The value `arg` of the option word `word`; 0 when `word` takes no value.
@@ -156,10 +146,8 @@ int zux_arguments(RunState* run, int argc, char** argv)
     for (int k = 1; k < argc; ++k) {
         const char* arg = argv[k];
         int ended = 0;
-        if (arg[0] == '-')
-            ended = minusOption(run, arg);
-        else if (arg[0] == '+')
-            ended = plusOption(run, arg);
+        if (arg[0] == '-' || arg[0] == '+')
+            ended = letterOption(run, arg);
         else if (arg[0] == '=')
             ended = stackShow(run);
         else if (k == 1 || !optionValue(run, argv[k - 1], arg, &ended))
