@@ -103,29 +103,35 @@ static int letterOption(RunState* run, const char* arg)
     return 1;
 }
 
+static const OptionWord words[] = {
+    {"-f", Take::TreeFile, onlyThese},
+    {"+f", Take::TreeFile, 0},
+    {"-n", Take::TreeFile, onlyThese | relativeLines},
+    {"+n", Take::TreeFile, relativeLines},
+    {"-d", Take::StackDrive, 0},
+    {"-S", Take::Scan, 0},
+    {"+S", Take::Scan, relativeLines},
+    {"-z", Take::StackSize, 0},
+    {"-A", Take::Scan, appendLines},
+    {"-E", Take::Scan, onExtra | appendLines},
+    {"-m", Take::Dir, makeIt},
+    {"-M", Take::Dir, onExtra | makeIt},
+    {"-r", Take::Dir, 0},
+    {"-rmtree", Take::Dir, wholeTree},
+};
+
 // The value `arg` of the option word `word`; 0 when `word` takes no value.
 // *ended is set when the value ended the run.
 static int optionValue(RunState* run, const char* word, const char* arg, int* ended)
 {
-    struct Word {
-        const char* word;
-        void (*take)(RunState*, const char*);
-    };
-    static const Word words[] = {
-        {"-f", valueExtraFile},      {"+f", valueAddedExtraFile}, {"-n", valueRelativeFile},
-        {"+n", valueAddedRelativeFile}, {"-d", valueStackDrive},  {"-S", valueScan},
-        {"+S", valueScanRelative},   {"-z", valueStackSize},      {"-A", valueAppendTree},
-        {"-E", valueAppendExtraTree}, {"-m", valueMakeDir},       {"-M", valueMakeExtraDir},
-        {"-r", valueRemoveDir},      {"-rmtree", valueRemoveTree},
-    };
-    for (const Word& w : words) {
+    for (const OptionWord& w : words) {
         if (sys::strcmp(word, w.word) != 0)
             continue;
         if (sys::strlen(arg) > size_t(DD_MAXDIR - 1)) {
             refuseLong(arg);
             *ended = 1;
         } else {
-            w.take(run, arg);
+            takeValue(run, w, arg);
         }
         return 1;
     }

@@ -75,7 +75,7 @@ int stackShow(RunState* run)
     return 0;
 }
 
-void valueStackDrive(RunState* run, const char* arg)
+static void stackDrive(RunState* run, const char* arg)
 {
     if (run->stack_is_read)
         return;
@@ -85,12 +85,6 @@ void valueStackDrive(RunState* run, const char* arg)
         return;
     }
     run->stackfile[0] = arg[0];
-}
-
-void valueStackSize(RunState* run, const char* arg)
-{
-    if (!run->stack_is_read)
-        ZuxStackSetMaxsize(int16_t(sys::atoi(arg)), run->DirStack);
 }
 
 // ------------------------------------------------------------ maintenance
@@ -107,82 +101,36 @@ void commandAdd(RunState* run, char* filename, int parents)
     addCurPathToFile(filename, &run->use_HOME, parents);
 }
 
-void valueScan(RunState* run, const char* arg)
+// -S writes the tree file anew with full paths, +S with paths relative to
+// the scanned directory, whose own relative tree file it becomes.
+static void scan(RunState* run, const OptionWord& w, const char* arg)
 {
-    sys::strcpy(run->scandir, arg);
-    run->treefile_relative = 0;
-    scanDisk(run->scandir, run->treefile, fullPaths, writeTree, &run->use_HOME);
-}
-
-void valueScanRelative(RunState* run, const char* arg)
-{
-    if (!joinPath(run->treefile, arg, relative_suffix)) {
+    bool relative = w.mode & relativeLines;
+    if (relative && !joinPath(run->treefile, arg, relative_suffix)) {
         zux_warn("relative tree file name too long: %s%s\n", arg, relative_suffix);
         return;
     }
     sys::strcpy(run->scandir, arg);
-    run->treefile_relative = 1;
-    scanDisk(run->scandir, run->treefile, relativePaths, writeTree, &run->use_HOME);
+    if (!(w.mode & appendLines))
+        run->treefile_relative = relative;
+    scanDisk(run->scandir, w.mode & onExtra ? run->extratreefile : run->treefile,
+             relative ? relativePaths : fullPaths, w.mode & appendLines ? appendTree : writeTree,
+             &run->use_HOME);
 }
 
-void valueAppendTree(RunState* run, const char* arg)
-{
-    sys::strcpy(run->scandir, arg);
-    scanDisk(run->scandir, run->treefile, fullPaths, appendTree, &run->use_HOME);
-}
-
-void valueAppendExtraTree(RunState* run, const char* arg)
-{
-    sys::strcpy(run->scandir, arg);
-    scanDisk(run->scandir, run->extratreefile, fullPaths, appendTree, &run->use_HOME);
-}
-
-void valueMakeDir(RunState* run, const char* arg)
+static void makeOrRemove(RunState* run, const OptionWord& w, const char* arg)
 {
     sys::strcpy(run->tmp, arg);
-    makeDir(run->tmp, run->treefile, &run->use_HOME);
-}
-
-void valueMakeExtraDir(RunState* run, const char* arg)
-{
-    sys::strcpy(run->tmp, arg);
-    makeDir(run->tmp, run->extratreefile, &run->use_HOME);
-}
-
-void valueRemoveDir(RunState* run, const char* arg)
-{
-    sys::strcpy(run->tmp, arg);
-    deleteDir(run->tmp, run->treefile, removeOne, &run->use_HOME);
-}
-
-void valueRemoveTree(RunState* run, const char* arg)
-{
-    sys::strcpy(run->tmp, arg);
-    deleteDir(run->tmp, run->treefile, removeTree, &run->use_HOME);
-}
-
-// ---------------------------------------------------------- tree files
-
-void valueExtraFile(RunState* run, const char* arg)
-{
-    run->use_default_treedata = 0;
-    valueAddedExtraFile(run, arg);
-}
-
-void valueAddedExtraFile(RunState* run, const char* arg)
-{
-    addToNamesetArray(textNew(arg), run->extra_files);
-}
-
-void valueRelativeFile(RunState* run, const char* arg)
-{
-    run->use_default_treedata = 0;
-    valueAddedRelativeFile(run, arg);
+    char* treefile = w.mode & onExtra ? run->extratreefile : run->treefile;
+    if (w.mode & makeIt)
+        makeDir(run->tmp, treefile, &run->use_HOME);
+    else
+        deleteDir(run->tmp, treefile, w.mode & wholeTree ? removeTree : removeOne, &run->use_HOME);
 }
 
 // A directory stands for the relative tree file inside it; anything else
 // is the file's own name.
-void valueAddedRelativeFile(RunState* run, const char* arg)
+static void addRelativeFile(RunState* run, const char* arg)
 {
     sys::strcpy(run->tmp, arg);
     zux_fixpath(run->tmp, DD_MAXDIR);
@@ -195,6 +143,35 @@ void valueAddedRelativeFile(RunState* run, const char* arg)
         zux_fixpath(run->tmp, DD_MAXDIR);
     }
     addToNamesetArray(textNew(run->tmp), run->relative_files);
+}
+
+// ---------------------------------------------------------- option words
+
+void takeValue(RunState* run, const OptionWord& w, const char* arg)
+{
+    switch (w.take) {
+    case Take::TreeFile:
+        if (w.mode & onlyThese)
+            run->use_default_treedata = 0;
+        if (w.mode & relativeLines)
+            addRelativeFile(run, arg);
+        else
+            addToNamesetArray(textNew(arg), run->extra_files);
+        return;
+    case Take::StackDrive:
+        stackDrive(run, arg);
+        return;
+    case Take::StackSize:
+        if (!run->stack_is_read)
+            ZuxStackSetMaxsize(int16_t(sys::atoi(arg)), run->DirStack);
+        return;
+    case Take::Scan:
+        scan(run, w, arg);
+        return;
+    case Take::Dir:
+        makeOrRemove(run, w, arg);
+        return;
+    }
 }
 
 // ------------------------------------------------------------------ alias

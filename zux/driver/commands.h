@@ -15,17 +15,28 @@ void commandAlias(RunState* run);
 // A plain argument too long for its 128-byte buffer: the run ends.
 int refuseLong(const char* arg);
 
-void valueExtraFile(RunState* run, const char* arg);
-void valueAddedExtraFile(RunState* run, const char* arg);
-void valueRelativeFile(RunState* run, const char* arg);
-void valueAddedRelativeFile(RunState* run, const char* arg);
-void valueStackDrive(RunState* run, const char* arg);
-void valueScan(RunState* run, const char* arg);
-void valueScanRelative(RunState* run, const char* arg);
-void valueStackSize(RunState* run, const char* arg);
-void valueAppendTree(RunState* run, const char* arg);
-void valueAppendExtraTree(RunState* run, const char* arg);
-void valueMakeDir(RunState* run, const char* arg);
-void valueMakeExtraDir(RunState* run, const char* arg);
-void valueRemoveDir(RunState* run, const char* arg);
-void valueRemoveTree(RunState* run, const char* arg);
+// What an option word does with the argument after it.
+enum class Take : uint8_t {
+    TreeFile,     // a tree file to search, its lines full or relative paths
+    StackDrive,
+    StackSize,
+    Scan,         // a scan from the value into a tree file
+    Dir,          // a directory made or removed, and the tree file kept in step
+};
+
+// The bits of OptionWord::mode.
+constexpr uint8_t onExtra = 1;          // Scan, Dir: the extra tree file, not the tree file
+constexpr uint8_t relativeLines = 2;    // TreeFile, Scan: lines relative to the file's directory
+constexpr uint8_t appendLines = 4;      // Scan: the lines added to what the file holds
+constexpr uint8_t onlyThese = 8;        // TreeFile: the tree file is not searched
+constexpr uint8_t makeIt = 16;          // Dir: made, not removed
+constexpr uint8_t wholeTree = 32;       // Dir: removed with everything below it
+
+struct OptionWord {
+    const char* word;
+    Take take;
+    uint8_t mode;
+};
+
+// The value `arg` of the option word `w`, which fits a path buffer.
+void takeValue(RunState* run, const OptionWord& w, const char* arg);

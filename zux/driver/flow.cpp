@@ -28,6 +28,14 @@ static void echo(RunState* run)
         sys::printf("-> %s\n", run->best_match);
 }
 
+// A target known without a search: said, and its drive made current.
+static void announce(RunState* run, const char* target)
+{
+    sys::strcpy(run->best_match, target);
+    echo(run);
+    changeDisk(run->best_match, &run->use_HOME);
+}
+
 // The directory now current, as the system reports it, goes on the stack;
 // best_match becomes that full path.
 static void recordCurrent(RunState* run)
@@ -97,18 +105,14 @@ void zux_flow(RunState* run)
         addToNamesetArray(textNew(run->rootdir), run->perfect_list);
 
     if (run->stack_hit && run->stackptr) {
-        sys::strcpy(run->best_match, run->stackptr);
-        echo(run);
-        changeDisk(run->best_match, &run->use_HOME);
+        announce(run, run->stackptr);
         changeFinally(run);
         stack_write(run->DirStack, run->stackfile);
         return;
     }
 
     if (run->cd && run->dir[0] != '\0' && sys::diropens(run->dir)) {
-        sys::strcpy(run->best_match, run->dir);
-        echo(run);
-        changeDisk(run->best_match, &run->use_HOME);
+        announce(run, run->dir);
         sys::chdir(run->dir);
         recordCurrent(run);
         changeFinally(run);
