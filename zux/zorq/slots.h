@@ -18,8 +18,7 @@ constexpr uint16_t int_slot_bytes = 2;
 
 constexpr bool fits16(int32_t slots, uint16_t slot_bytes)
 {
-    return slots > 0 && slots <= INT16_MAX &&
-           uint16_t(uint16_t(slots) * slot_bytes) == uint32_t(slots) * slot_bytes;
+    return slots > 0 && slots <= INT16_MAX && slots <= 0xFFFF / slot_bytes;
 }
 
 // Exactly `want` slots; new ones hold `fill`. Dropped slots are not released.

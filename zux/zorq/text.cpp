@@ -32,11 +32,13 @@ int16_t eqTextIgnoreCase(const char* a, const char* b)
 {
     if (!a || !b)
         return 0;
-    while (*a && foldCase(*a) == foldCase(*b)) {
-        ++a;
-        ++b;
+    for (;; ++a, ++b) {
+        int c = foldCase(*a);
+        if (c != foldCase(*b))
+            return 0;
+        if (c == '\0')
+            return 1;
     }
-    return foldCase(*a) == foldCase(*b);
 }
 
 static text joined(const char* const* parts, int count, const char* name)
