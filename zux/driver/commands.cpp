@@ -101,15 +101,23 @@ void commandAdd(RunState* run, char* filename, int parents)
     addCurPathToFile(filename, &run->use_HOME, parents);
 }
 
+// The relative tree file of the directory `dir` into `dest`; false, said,
+// when its name does not fit.
+static bool relativeTreeFile(char* dest, const char* dir)
+{
+    if (joinPath(dest, dir, relative_suffix))
+        return true;
+    zux_warn("relative tree file name too long: %s%s\n", dir, relative_suffix);
+    return false;
+}
+
 // -S writes the tree file anew with full paths, +S with paths relative to
 // the scanned directory, whose own relative tree file it becomes.
 static void scan(RunState* run, const OptionWord& w, const char* arg)
 {
     bool relative = w.mode & relativeLines;
-    if (relative && !joinPath(run->treefile, arg, relative_suffix)) {
-        zux_warn("relative tree file name too long: %s%s\n", arg, relative_suffix);
+    if (relative && !relativeTreeFile(run->treefile, arg))
         return;
-    }
     sys::strcpy(run->scandir, arg);
     if (!(w.mode & appendLines))
         run->treefile_relative = relative;
@@ -136,10 +144,8 @@ static void addRelativeFile(RunState* run, const char* arg)
     zux_fixpath(run->tmp, DD_MAXDIR);
     changeDisk(run->tmp, &run->use_HOME);
     if (sys::diropens(run->tmp)) {
-        if (!joinPath(run->tmp, run->tmp, relative_suffix)) {
-            zux_warn("relative tree file name too long: %s%s\n", run->tmp, relative_suffix);
+        if (!relativeTreeFile(run->tmp, run->tmp))
             return;
-        }
         zux_fixpath(run->tmp, DD_MAXDIR);
     }
     addToNamesetArray(textNew(run->tmp), run->relative_files);

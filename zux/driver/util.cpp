@@ -18,9 +18,8 @@ int joinPath(char* dest, const char* dir, const char* suffix)
         ++suffix;
     if (n + sys::strlen(suffix) > size_t(DD_MAXDIR - 1))
         return 0;
-    char joined[DD_MAXDIR];
-    sys::strcpy(joined, dir);
-    sys::strcat(joined, suffix);
-    sys::strcpy(dest, joined);
+    // `dest` may be `dir` itself.
+    sys::memmove(dest, dir, n);
+    sys::strcpy(dest + n, suffix);
     return 1;
 }
