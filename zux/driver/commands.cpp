@@ -192,17 +192,17 @@ void commandAlias(RunState* run)
         return;
     // The line end is LF, CR LF or, at the end of the input, a lone CR; a
     // CR in the last place of a full buffer is a CR LF cut in half.
-    size_t n = sys::strlen(run->string);
-    bool ended = n > 0 && run->string[n - 1] == '\n';
+    char* end = line + sys::strlen(line);
+    bool ended = end > line && end[-1] == '\n';
     if (ended)
-        run->string[--n] = '\0';
-    if (n > 0 && run->string[n - 1] == '\r') {
-        run->string[--n] = '\0';
-    } else if (!ended && n == size_t(alias_size - 1)) {
+        *--end = '\0';
+    if (end > line && end[-1] == '\r') {
+        *--end = '\0';
+    } else if (!ended && end == line + alias_size - 1) {
         zux_warn("alias too long (at most %d characters); nothing stored.\n", alias_size - 2);
         return;
     }
-    if (n == 0)
+    if (end == line)
         return;
     if (!sys::getcwd(run->tmp, DD_MAXDIR)) {
         zux_warn("cannot read the current directory.\n");

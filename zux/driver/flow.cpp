@@ -85,16 +85,20 @@ static void searchTree(RunState* run, const char* treefile, int relative)
              run->banned_dirs, relative, run->quiet, run->wildOnly);
 }
 
+static void searchEach(RunState* run, nameset treefiles, int relative)
+{
+    for (int16_t k = 0; k < getSizeOfNamesetArray(treefiles); ++k)
+        searchTree(run, treefiles->array[k], relative);
+}
+
 static void search(RunState* run)
 {
     if (run->use_default_treedata)
         searchTree(run, run->treefile, run->treefile_relative);
     if (fileOpens(run->extratreefile))
         searchTree(run, run->extratreefile, fullPaths);
-    for (int16_t k = 0; k < getSizeOfNamesetArray(run->extra_files); ++k)
-        searchTree(run, run->extra_files->array[k], fullPaths);
-    for (int16_t k = 0; k < getSizeOfNamesetArray(run->relative_files); ++k)
-        searchTree(run, run->relative_files->array[k], relativePaths);
+    searchEach(run, run->extra_files, fullPaths);
+    searchEach(run, run->relative_files, relativePaths);
     scanaliasfile(run->dir, run->aliasfile, run->perfect_list, run->wild_list, run->quiet,
                   run->wildOnly);
 }
@@ -134,11 +138,13 @@ void zux_flow(RunState* run)
 
     nameset pm = run->perfect_list;
     nameset wm = run->wild_list;
-    if (isEmptyNamesetArray(pm) && isEmptyNamesetArray(wm) && !run->cd &&
-        sys::diropens(run->dir))
+    bool none = isEmptyNamesetArray(pm) && isEmptyNamesetArray(wm);
+    if (none && !run->cd && sys::diropens(run->dir)) {
         addToNamesetArray(textNew(run->dir), pm);
+        none = false;
+    }
 
-    if (isEmptyNamesetArray(pm) && isEmptyNamesetArray(wm)) {
+    if (none) {
         zux_warn("No directory found matching %s\n"
                  "Zux: Perhaps you need to rescan the disk or path is banned.\n",
                  run->dir);

@@ -67,7 +67,7 @@ int zux_arguments(RunState* run, int argc, char** argv);
 // The search-and-change flow, after the loop has run to its end.
 void zux_flow(RunState* run);
 // Frees the collections with their strings; the exit status, 0.
-int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxStack ws);
+int zux_exit(RunState* run);
 
 // The entry, counted from 1, to go to in just-go mode; 0 for no list.
 int pickDir(nameset list, int* use_HOME);

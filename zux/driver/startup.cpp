@@ -77,14 +77,14 @@ void zux_startup(RunState* run)
     read_treefile(run->banfile, run->banned_dirs);
 }
 
-int zux_exit(nameset pm, nameset wm, nameset ef, nameset bd, nameset nfs, ZuxStack ws)
+int zux_exit(RunState* run)
 {
-    freeNameset(pm, withTexts);
-    freeNameset(wm, withTexts);
-    freeNameset(ef, withTexts);
-    freeNameset(bd, withTexts);
-    freeNameset(nfs, withTexts);
-    freeZuxStack(ws, withTexts);
+    freeNameset(run->perfect_list, withTexts);
+    freeNameset(run->wild_list, withTexts);
+    freeNameset(run->extra_files, withTexts);
+    freeNameset(run->banned_dirs, withTexts);
+    freeNameset(run->relative_files, withTexts);
+    freeZuxStack(run->DirStack, withTexts);
     return 0;
 }
 
@@ -97,6 +97,5 @@ int zux_run(int argc, char** argv)
             stack_read(run.DirStack, run.stackfile);
         zux_flow(&run);
     }
-    return zux_exit(run.perfect_list, run.wild_list, run.extra_files, run.banned_dirs,
-                    run.relative_files, run.DirStack);
+    return zux_exit(&run);
 }

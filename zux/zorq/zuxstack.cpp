@@ -199,7 +199,8 @@ int16_t ZuxStackUsable(ZuxStack w)
     return w && w->size > 0 && w->size <= w->maxsize;
 }
 
-int16_t ZuxStackRingSlot(int32_t x, int16_t size)
+// Out of line: the stack moves and the chooser share one copy of the division.
+__attribute__((noinline)) int16_t ZuxStackRingSlot(int32_t x, int16_t size)
 {
     int32_t r = x % size;
     return int16_t(r < 0 ? r + size : r);

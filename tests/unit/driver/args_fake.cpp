@@ -22,9 +22,7 @@ protected:
     void TearDown() override
     {
         if (started) {
-            EXPECT_EQ(zux_exit(run.perfect_list, run.wild_list, run.extra_files,
-                               run.banned_dirs, run.relative_files, run.DirStack),
-                      0);
+            EXPECT_EQ(zux_exit(&run), 0);
         }
         fake::reset();
     }
@@ -112,8 +110,7 @@ TEST_F(Args, HomeDirectoryFromTheEnvironment)
         EXPECT_STREQ(r.scandir, c.rootdir);
         EXPECT_STREQ(r.treefile, c.treefile);
         EXPECT_STREQ(r.stackfile, c.stackfile);
-        zux_exit(r.perfect_list, r.wild_list, r.extra_files, r.banned_dirs, r.relative_files,
-                 r.DirStack);
+        zux_exit(&r);
     }
 }
 
@@ -155,8 +152,7 @@ TEST_F(Args, OverLongHomeIsRefusedAndTheRunGoesOnWithoutIt)
             EXPECT_EQ(fake::err().rfind(std::string("Zux: ") + c.name + " is too long", 0), 0u)
                 << fake::err();
         }
-        zux_exit(r.perfect_list, r.wild_list, r.extra_files, r.banned_dirs, r.relative_files,
-                 r.DirStack);
+        zux_exit(&r);
     }
 }
 
@@ -170,8 +166,7 @@ TEST_F(Args, HelpForHAndForEveryUnlistedOption)
         EXPECT_EQ(zux_arguments(&r, 3, const_cast<char**>(argv)), 1) << opt;
         EXPECT_EQ(withoutCr(fake::out()), help_text) << opt;
         EXPECT_STREQ(r.dir, "") << opt << ": the loop stops at once";
-        zux_exit(r.perfect_list, r.wild_list, r.extra_files, r.banned_dirs, r.relative_files,
-                 r.DirStack);
+        zux_exit(&r);
     }
 }
 
@@ -260,8 +255,7 @@ TEST_F(Args, FlagOptions)
         EXPECT_STREQ(r.dir, c.dir) << name;
         EXPECT_EQ(r.use_default_treedata, 1) << name;
         EXPECT_EQ(fake::out(), "") << name;
-        zux_exit(r.perfect_list, r.wild_list, r.extra_files, r.banned_dirs, r.relative_files,
-                 r.DirStack);
+        zux_exit(&r);
     }
 }
 
@@ -340,8 +334,7 @@ TEST_F(Args, OverLongArgumentsEndTheRunUntouched)
     const char* argv[] = {"zux", "-f", longDir.c_str(), fits.c_str()};
     EXPECT_EQ(zux_arguments(&r, 4, const_cast<char**>(argv)), 1);
     EXPECT_EQ(getSizeOfNamesetArray(r.extra_files), 0);
-    zux_exit(r.perfect_list, r.wild_list, r.extra_files, r.banned_dirs, r.relative_files,
-             r.DirStack);
+    zux_exit(&r);
 
     fake::reset();
     RunState s;
@@ -349,8 +342,7 @@ TEST_F(Args, OverLongArgumentsEndTheRunUntouched)
     const char* argv2[] = {"zux", fits.c_str()};
     EXPECT_EQ(zux_arguments(&s, 2, const_cast<char**>(argv2)), 0);
     EXPECT_EQ(std::string(s.dir), fits);
-    zux_exit(s.perfect_list, s.wild_list, s.extra_files, s.banned_dirs, s.relative_files,
-             s.DirStack);
+    zux_exit(&s);
 }
 
 TEST_F(Args, RelativeScanNameThatDoesNotFitIsRefused)
