@@ -33,7 +33,7 @@ constexpr uint8_t makeIt = 16;          // Dir: made, not removed
 constexpr uint8_t wholeTree = 32;       // Dir: removed with everything below it
 
 struct OptionWord {
-    const char* word;
+    char word[8];     // in place: no pointer to each name
     Take take;
     uint8_t mode;
 };

@@ -22,18 +22,18 @@ bool read_int(sys::File* f, int16_t* value)
     if (negative || c == '+')
         c = sys::fgetc(f);
     bool number = sys::isdigit(c);
+    // The value stops at 32768, past every 16-bit value of either sign.
     int32_t v = 0;
     for (; sys::isdigit(c); c = sys::fgetc(f)) {
-        if (v <= INT16_MAX)
-            v = v * 10 + (c - '0');
+        v = v * 10 + (c - '0');
+        if (v > -int32_t(INT16_MIN))
+            v = -int32_t(INT16_MIN);
     }
     // What ended the digits, or stood in their place, is left for the next read.
     sys::ungetc(c, f);
     if (!number)
         return false;
-    if (negative)
-        v = -v;
-    *value = int16_t(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+    *value = int16_t(negative ? -v : v > INT16_MAX ? INT16_MAX : v);
     return true;
 }
 
