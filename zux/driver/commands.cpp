@@ -112,7 +112,8 @@ static bool relativeTreeFile(char* dest, const char* dir)
 }
 
 // -S writes the tree file anew with full paths, +S with paths relative to
-// the scanned directory, whose own relative tree file it becomes.
+// the scanned directory, whose own relative tree file it becomes; -A and -E
+// add to a tree file.
 static void scan(RunState* run, const OptionWord& w, const char* arg)
 {
     bool relative = w.mode & relativeLines;
