@@ -22,7 +22,7 @@ int refuseLong(const char* arg)
 
 // ------------------------------------------------------------------ stack
 
-static void ensureStackRead(RunState* run)
+void ensureStackRead(RunState* run)
 {
     if (!run->stack_is_read) {
         stack_read(run->DirStack, run->stackfile);

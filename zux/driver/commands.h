@@ -5,6 +5,8 @@
 
 #include "zux/driver/run.h"
 
+// The stack file read, once in a run.
+void ensureStackRead(RunState* run);
 // "-" / "+" with an optional count: push (push 1) or pop (push 0).
 int stackMove(RunState* run, const char* arg, int push);
 // "=": show the stack and let the user pick an entry.

@@ -4,9 +4,9 @@
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
+#include "zux/driver/commands.h"
 #include "zux/driver/run.h"
 #include "zux/driver/util.h"
-#include "zux/stack/stack.h"
 #include "zux/zorq/error.h"
 
 static const char tree_suffix[] = "/treedata.zux";
@@ -93,8 +93,7 @@ int zux_run(int argc, char** argv)
     static RunState run;
     zux_startup(&run);
     if (!zux_arguments(&run, argc, argv)) {
-        if (!run.stack_is_read)
-            stack_read(run.DirStack, run.stackfile);
+        ensureStackRead(&run);
         zux_flow(&run);
     }
     return zux_exit(&run);
