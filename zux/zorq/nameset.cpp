@@ -76,10 +76,14 @@ static void farPut(text t, int32_t position, nameset set)
 {
     if (position < 0)
         return;
-    if (position >= set->size)
+    // A slot the set grows by holds no string yet.
+    sys::FarAddr old = 0;
+    if (position < set->size)
+        old = zorq::far_slot(set->far, position);
+    else
         zorq::far_resize(set->far, set->size, position + 1, resize_name);
     sys::FarAddr s = zorq::far_string(set->far, t, resize_name);
-    zorq::release_far_string(set->far, zorq::far_slot(set->far, position));
+    zorq::release_far_string(set->far, old);
     zorq::set_far_slot(set->far, position, s);
 }
 
