@@ -38,28 +38,18 @@ static void stackMoved(RunState* run)
     }
 }
 
-// The count after the sign: its leading digits; -1 when they exceed a
-// signed 16-bit number.
-static int16_t stackCount(const char* digits)
-{
-    int32_t count = 0;
-    for (; sys::isdigit(*digits); ++digits) {
-        count = count * 10 + (*digits - '0');
-        if (count > INT16_MAX)
-            return -1;
-    }
-    return int16_t(count);
-}
-
 int stackMove(RunState* run, const char* arg, int push)
 {
-    int16_t count = arg[1] == '\0' ? 1 : stackCount(arg + 1);
-    if (count < 0) {
+    // The count is the leading digits after the sign (atoi stops at the
+    // first other character).
+    int count = arg[1] == '\0' ? 1 : sys::atoi(arg + 1);
+    if (count > INT16_MAX) {
         zux_warn("stack count %s too large (at most %d); ignored.\n", arg, int(INT16_MAX));
         return 0;
     }
     ensureStackRead(run);
-    run->stackptr = push ? stack_push(run->DirStack, count) : stack_pop(run->DirStack, count);
+    int16_t by = int16_t(count);
+    run->stackptr = push ? stack_push(run->DirStack, by) : stack_pop(run->DirStack, by);
     stackMoved(run);
     return 0;
 }
