@@ -92,35 +92,36 @@ char* strstr(const char* hay, const char* needle)
     return n ? nullptr : const_cast<char*>(hay);
 }
 
-// Byte loops: the DOS build defines the compiler's own memcpy and memset in
-// terms of these, so they must not become calls to those names again (the DOS
-// build compiles this file with -fno-tree-loop-distribute-patterns).
+// The compiler's own: on DOS one string instruction each (platform/dos/crt.cpp),
+// on the hosts the C library's.
 void* memcpy(void* d, const void* s, size_t n)
 {
-    unsigned char* x = static_cast<unsigned char*>(d);
-    const unsigned char* y = static_cast<const unsigned char*>(s);
-    while (n--)
-        *x++ = *y++;
-    return d;
+    return __builtin_memcpy(d, s, n);
 }
 
+// Overlapping blocks byte by byte, in the direction that reads each byte
+// before it is overwritten: the copies that move a path within its buffer
+// are short, and a libcall the link-time optimiser emits late could find
+// the C library's memmove already dropped.
 void* memmove(void* d, const void* s, size_t n)
 {
     unsigned char* x = static_cast<unsigned char*>(d);
     const unsigned char* y = static_cast<const unsigned char*>(s);
-    if (x <= y || x >= y + n)
+    if (x >= y + n || y >= x + n)
         return memcpy(d, s, n);
-    while (n--)
-        x[n] = y[n];
+    if (x < y) {
+        while (n--)
+            *x++ = *y++;
+    } else {
+        while (n--)
+            x[n] = y[n];
+    }
     return d;
 }
 
 void* memset(void* d, int c, size_t n)
 {
-    unsigned char* x = static_cast<unsigned char*>(d);
-    while (n--)
-        *x++ = static_cast<unsigned char>(c);
-    return d;
+    return __builtin_memset(d, c, n);
 }
 
 // The line readers look for line ends and separators with these: on DOS one
