@@ -120,6 +120,9 @@ void fskip(File* f, int n);
 int fputc(int c, File* f);
 int fputs(const char* s, File* f);
 int fwrite(const void* p, int n, File* f);         // returns bytes written
+// Writes the `n` bytes of `s`, which hold no "\n", and the platform's line end
+// after them: the one copy of a line known whole. 0, or eof on failure.
+int fputline(const char* s, int n, File* f);
 // Copies the rest of `from` as a reader sees it (up to the Ctrl-Z that ends
 // a text file on DOS) to `to`, byte for byte, without turning line ends. The
 // last byte copied; eof when there was none.

@@ -24,10 +24,11 @@ struct File {
 namespace {
 
 // The 16-bit program (4-byte pointers under -m16) keeps its one data segment
-// small: a file written there has a small buffer. A file read takes a large
+// small: a file written there has a buffer of 4 KB, enough that a scan's
+// tree file goes out in a few dozen system calls. A file read takes a large
 // one where the heap has room for it, as on the hosts: each read is a system
 // call, which costs more on DOS than scanning the bytes it brings.
-constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 1024;
+constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 4096;
 constexpr int read_buffer = 32768;
 constexpr char ctrl_z = 0x1A;
 
@@ -85,29 +86,41 @@ bool put_raw(File* f, const char* s, int n)
     return true;
 }
 
+// Writes `n` bytes that hold no "\n", then the platform's line end: in one
+// copy where the buffer has room for both.
+bool put_line(File* f, const char* s, int n)
+{
+    bool crlf = f->text && raw::crlf;
+    if (f->cap - f->len < n + 2)
+        return put_raw(f, s, n) && put_raw(f, "\r\n" + !crlf, 2 - !crlf);
+    char* to = f->buf + f->len;
+    memcpy(to, s, static_cast<size_t>(n));
+    to += n;
+    if (crlf)
+        *to++ = '\r';
+    *to++ = '\n';
+    f->len = static_cast<int>(to - f->buf);
+    return true;
+}
+
 // Writes `n` bytes, turning each "\n" into the platform's line end.
 bool put(File* f, const char* s, int n)
 {
     if (f->dir != Dir::write)
         return false;
-    bool crlf = f->text && raw::crlf;
     bool line = false;
     while (n > 0) {
         const char* nl = static_cast<const char*>(memchr(s, '\n', static_cast<size_t>(n)));
         int run = nl ? static_cast<int>(nl - s) : n;
-        if (!put_raw(f, s, run))
+        if (!(nl ? put_line(f, s, run) : put_raw(f, s, run)))
             return false;
         if (!nl)
             break;
-        if (!put_raw(f, crlf ? "\r\n" : "\n", crlf ? 2 : 1))
-            return false;
         line = true;
         s = nl + 1;
         n -= run + 1;
     }
-    if (line && f->per_line)
-        return drain(f);
-    return true;
+    return !line || !f->per_line || drain(f);
 }
 
 bool refill(File* f)
@@ -336,6 +349,13 @@ int fputs(const char* s, File* f)
 int fwrite(const void* p, int n, File* f)
 {
     return f && put(f, static_cast<const char*>(p), n) ? n : 0;
+}
+
+int fputline(const char* s, int n, File* f)
+{
+    if (!f || f->dir != Dir::write || !put_line(f, s, n) || (f->per_line && !drain(f)))
+        return eof;
+    return 0;
 }
 
 int fcopy(File* from, File* to)
