@@ -27,9 +27,10 @@ bool cwd_of(int drive, char* buf)
 }
 
 // INT 21h for the calls a directory walk makes for every directory and
-// entry, which pass AX, CX and DX and get AX back: without the register
+// entry (and the setting of the DTA between them), which pass AX, CX and DX
+// and get AX back: without the register
 // record of dos::call. A failure's code is recorded as dos::call records it.
-bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
+__attribute__((always_inline)) inline bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
 {
     uint8_t carry;
     __asm__ volatile("int $0x21\n\tsetc %[carry]"
@@ -51,8 +52,8 @@ void set_dta(FindRecord* rec)
 {
     if (rec == dta)
         return;
-    dos::Regs r{0x1A00, 0, 0, dos::offset(rec), 0, 0};
-    dos::int21(r);
+    uint16_t ax = 0x1A00;
+    walk_call(ax, 0, dos::offset(rec));
     dta = rec;
 }
 
@@ -72,6 +73,16 @@ bool enters(const char* path)
     path_call(0x3B00, back);
     return true;
 }
+
+// DOS refuses to make a directory current by the length of its path alone:
+// every DOS takes "C:\" and 63 characters, FreeDOS no more, DOSBox about 80.
+// DOSBox also refuses a hidden or system directory of a disk image. Any other
+// directory that a listing found can be entered, so only a path longer than
+// any entered before on its drive, or a directory of those attributes, is
+// tried. A refused path's subtree is never listed: there is nothing to keep.
+constexpr int any_dos_enters = 3 + 63;
+char entered_drive;
+int entered_len;
 
 // The record of the status query's own search: static, so that the DTA
 // never points into a stack frame that is gone.
@@ -183,6 +194,21 @@ int stat(const char* path, Stat* st)
     }
     dos::last_error = file_not_found;
     return -1;
+}
+
+bool enterable(const char* path, int len, uint8_t attrib)
+{
+    if (path[0] != entered_drive) {
+        entered_drive = path[0];
+        entered_len = any_dos_enters;
+    }
+    if (len <= entered_len && !(attrib & (attr_hidden | attr_system)))
+        return true;
+    if (chdir(path) != 0)
+        return false;
+    if (len > entered_len)
+        entered_len = len;
+    return true;
 }
 
 bool diropens(const char* path)

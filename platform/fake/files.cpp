@@ -513,6 +513,11 @@ int chdir(const char* path)
     return 0;
 }
 
+bool enterable(const char* path, int, uint8_t)
+{
+    return chdir(path) == 0;
+}
+
 bool getcwd(char* buf, int size)
 {
     std::string s = fake::cwd();

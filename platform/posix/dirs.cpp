@@ -195,6 +195,12 @@ bool diropens(const char* path)
     return true;
 }
 
+// Permissions decide: a directory may be listed and not entered.
+bool enterable(const char* path, int, uint8_t)
+{
+    return ::chdir(path) == 0;
+}
+
 // The patterns "*.*" and "*" list a directory; any other pattern finds its
 // first matching entry only.
 int findfirst(const char* pattern, FindRecord* rec, int attrib)
