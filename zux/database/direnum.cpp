@@ -1,8 +1,6 @@
 // Directory enumeration over the platform's find first / find next.
 #include "zux/database/direnum.h"
 
-const char default_mask[] = "*.*";
-
 namespace {
 
 // Everything comes from the find record: a status query per entry would cost

@@ -22,7 +22,7 @@ constexpr uint16_t dd_attr_bits = sys::attr_readonly | sys::attr_hidden | sys::a
                                   sys::attr_volume | sys::attr_directory | sys::attr_archive;
 
 // "*.*": every entry of the directory searched.
-extern const char default_mask[];
+inline constexpr char default_mask[] = "*.*";
 
 // The attribute mask of a walk: every kind of entry.
 constexpr int dd_all_entries = dd_attr_bits;

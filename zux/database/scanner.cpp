@@ -13,18 +13,17 @@ namespace {
 constexpr char fallback_name[] = "/treedata.zux";
 const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 
-// Shared by every level of a walk: each level finishes its enumeration before
-// it descends. scan_name holds the name of the subdirectory taken from the
-// queue. scan_path holds the stored path of the directory the walk is in,
-// built name by name as the walk goes down, the same path that the system
-// would report there, which is scan_extra characters longer (the drive that
-// the stored form drops). scan_real holds that system path, by which each
-// directory is entered: one change of directory each, and none back up. The
-// walk reads only the name and the directory bit of each find record.
-sys::FindRecord scan_rec;
+// Shared by every level of a walk. scan_path holds the stored path of the
+// directory being listed, built name by name as the walk goes down, the same
+// path that the system would report there, which is scan_extra characters
+// longer (the drive that the stored form drops). scan_real holds that system
+// path, by which each directory is listed: the walk changes into none of
+// them, and asks the platform instead whether each could be entered. Each
+// level lists its directory to the end in a find record of its own, going
+// down into each subdirectory as the listing meets it.
 char scan_path[DD_MAXDIR];
-char scan_real[DD_MAXDIR];
-char scan_name[DD_MAXDIR];
+// Room for a name, or for "/*.*", after the longest path.
+char scan_real[DD_MAXDIR + sys::find_name_size];
 int scan_extra;
 
 
@@ -78,16 +77,25 @@ bool readable_line(int start, int from, int len)
     return len - start < DD_MAXDIR - 1;
 }
 
-// Whether a name holds none of the bytes that the line reader or the
-// normaliser would change: then it needs no other look.
-bool plain_name(const char* name, int n)
+// Copies a name with its NUL to `d`; its length. `*plain` tells whether it
+// holds none of the bytes that the line reader or the normaliser would
+// change: then it needs no other look. One pass, in which most bytes take
+// two compares.
+int copy_name(char* d, const char* name, bool* plain)
 {
-    for (int i = 0; i < n; ++i) {
-        char c = name[i];
-        if (c == '\\' || c == '\n' || c == '\r' || c == 0x1A)
-            return false;
+    bool odd = false;
+    int n = 0;
+    for (;; ++n) {
+        unsigned char c = static_cast<unsigned char>(name[n]);
+        d[n] = static_cast<char>(c);
+        if (c <= 0x1A || c == '\\') {
+            if (c == 0)
+                break;
+            odd |= c == '\\' || c == '\n' || c == '\r' || c == 0x1A;
+        }
     }
-    return true;
+    *plain = !odd;
+    return n;
 }
 
 // Says why directory `dir` of the directory of stored path `parent` (its
@@ -102,69 +110,70 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
                  sep, dir);
 }
 
-// Writes the line of the current directory, whose stored path is
-// scan_path[0..len) and whose system path is scan_real[0..real), and walks
-// the directories below it. scan_path[0..checked) is known to read back. False
-// when the line would not read back, and nothing was written.
+bool walk(int len, int real, int checked, int* offset, sys::File* outfile);
+
+// Walks subdirectory `name` of the directory of stored path scan_path[0..len),
+// whose system path ends in a separator at scan_real[at - 1].
+void descend(const char* name, uint8_t attrib, int len, int at, int* offset, sys::File* outfile)
+{
+    // The path the system would report holds the name as it is; a name
+    // with a backslash in it is normalised as that path would be.
+    bool plain;
+    int n = copy_name(scan_real + at, name, &plain);
+    int real_sub = at + n;
+    bool fits = real_sub < DD_MAXDIR;
+    if (fits && !sys::enterable(scan_real, real_sub, attrib)) {
+        left_out("Cannot enter", scan_path, len, name);
+        return;
+    }
+    bool root = scan_path[len - 1] == '/';
+    int sub = len + !root + n;
+    int checked = plain ? sub : len;
+    bool known = fits && sub + scan_extra < DD_MAXDIR;
+    if (known) {
+        scan_path[len] = '/';
+        sys::memcpy(scan_path + len + !root, name, size_t(n) + 1);
+        if (!plain && sys::strchr(name, '\\')) {
+            zux_fixpath(scan_path, DD_MAXDIR);
+            known = !sys::strchr(scan_path, '\\');
+            sub = int(sys::strlen(scan_path));
+            checked = 0;
+        }
+    }
+    if (!known)
+        left_out("Cannot read the path of", scan_path, len, name);
+    else if (!walk(sub, real_sub, checked, offset, outfile))
+        left_out("Cannot store the path of", scan_path, len, name);
+    scan_path[len] = 0;
+}
+
+// Writes the line of the directory whose stored path is scan_path[0..len)
+// and whose system path is scan_real[0..real), and walks the directories
+// below it. scan_path[0..checked) is known to read back. False when the line
+// would not read back, and nothing was written.
 bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
 {
     int start = *offset < len ? *offset : len;
     if (!readable_line(start, checked, len))
         return false;
-    // The line goes out with its line end in one write.
-    scan_path[len] = '\n';
-    sys::fwrite(scan_path + start, len - start + 1, outfile);
-    scan_path[len] = 0;
-    TDirList queue{};
-    int r = sys::findfirst(default_mask, &scan_rec, dd_all_entries | sys::find_names_only);
-    for (; r == 0; r = sys::findnext(&scan_rec)) {
-        if ((scan_rec.attrib & sys::attr_directory) && !SpecialDir(scan_rec.name) && !q_insert(&queue, scan_rec.name))
-            left_out("No memory to queue", scan_path, len, scan_rec.name);
-    }
-    // DOSBox, for one, enters a directory whose listing its path limit forbids.
-    if (r != sys::no_more_files)
-        sys::fprintf(sys::err, "Zux: Cannot list %.*s to the end: subdirectories may be left out.\n", len, scan_path);
-    bool root = scan_path[len - 1] == '/';
+    sys::fputline(scan_path + start, len - start, outfile);
     // A system path ends in a separator at a root only: a drive's backslash,
     // or the slash of a path that starts with one (where a name may end in a
     // backslash).
     char last = scan_real[real - 1];
     bool real_root = last == '/' || (last == '\\' && scan_real[0] != '/');
-    while (int n = q_remove(&queue, scan_name)) {
-        // The path the system would report holds the name as it is; a name
-        // with a backslash in it is normalised as that path would be.
-        bool plain = plain_name(scan_name, n);
-        int real_sub = real + !real_root + n;
-        bool fits = real_sub < DD_MAXDIR;
-        if (fits) {
-            scan_real[real] = '/';
-            sys::memcpy(scan_real + real + !real_root, scan_name, size_t(n) + 1);
-        }
-        if (fits && sys::chdir(scan_real) != 0) {
-            scan_real[real] = 0;
-            left_out("Cannot enter", scan_path, len, scan_name);
-            continue;
-        }
-        int sub = len + !root + n;
-        int checked = plain ? sub : len;
-        bool known = fits && sub + scan_extra < DD_MAXDIR;
-        if (known) {
-            scan_path[len] = '/';
-            sys::memcpy(scan_path + len + !root, scan_name, size_t(n) + 1);
-            if (!plain && sys::strchr(scan_name, '\\')) {
-                zux_fixpath(scan_path, DD_MAXDIR);
-                known = !sys::strchr(scan_path, '\\');
-                sub = int(sys::strlen(scan_path));
-                checked = 0;
-            }
-        }
-        if (!known)
-            left_out("Cannot read the path of", scan_path, len, scan_name);
-        else if (!walk(sub, real_sub, checked, offset, outfile))
-            left_out("Cannot store the path of", scan_path, len, scan_name);
-        scan_path[len] = 0;
-        scan_real[real] = 0;
+    int at = real + !real_root;
+    scan_real[real] = '/';
+    sys::memcpy(scan_real + at, default_mask, sizeof default_mask);
+    sys::FindRecord rec;
+    int r = sys::findfirst(scan_real, &rec, dd_all_entries | sys::find_names_only);
+    for (; r == 0; r = sys::findnext(&rec)) {
+        if ((rec.attrib & sys::attr_directory) && !SpecialDir(rec.name))
+            descend(rec.name, rec.attrib, len, at, offset, outfile);
     }
+    // DOSBox, for one, finds a directory whose listing its path limit forbids.
+    if (r != sys::no_more_files)
+        sys::fprintf(sys::err, "Zux: Cannot list %.*s to the end: subdirectories may be left out.\n", len, scan_path);
     return true;
 }
 
@@ -206,8 +215,9 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
             int real = int(sys::strlen(scan_real));
             scan_extra = real - len;
             bool written = walk(len, real, 0, offset, outfile);
-            // The walk ends where it last went down: it leaves the drive in
-            // the parent of `dir`, as a walk that came back up would.
+            // The platform may have entered directories to see that it could:
+            // the drive is left in the parent of `dir`, as a walk that came
+            // back up would leave it.
             scan_real[real] = 0;
             sys::chdir(scan_real);
             sys::chdir("..");

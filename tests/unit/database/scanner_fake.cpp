@@ -276,7 +276,7 @@ TEST_F(Scanner, RefusesWhenItCouldNotComeBack)
 }
 
 // No memory for the normaliser: that directory is left out with its subtree
-// rather than written unnormalised. No memory for a queued name: its subtree.
+// rather than written unnormalised. Below it the walk takes no memory.
 TEST_F(Scanner, NoMemory)
 {
     struct Case {
@@ -285,7 +285,7 @@ TEST_F(Scanner, NoMemory)
         std::string report;
     } cases[] = {
         {0, "", "Zux: malloc error in zux_fixpath()"},
-        {1, lines({"/PROJ/SRC"}), lines({"Zux: No memory to queue /PROJ/SRC/LIB: left out with its subdirectories."})},
+        {1, lines({"/PROJ/SRC", "/PROJ/SRC/LIB"}), ""},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -298,7 +298,10 @@ TEST_F(Scanner, NoMemory)
         finddirs("SRC", &offset, f, &off);
         sys::fclose(f);
         EXPECT_EQ(c.written, fake::file("C:\\OUT.ZUX"));
-        EXPECT_EQ(0u, fake::err().rfind(c.report, 0)) << fake::err();
+        if (c.report.empty())
+            EXPECT_EQ("", fake::err());
+        else
+            EXPECT_EQ(0u, fake::err().rfind(c.report, 0)) << fake::err();
         EXPECT_EQ("C:\\PROJ", fake::cwd());
     }
 }
