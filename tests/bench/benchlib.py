@@ -52,16 +52,16 @@ def lines_of(path):
         return f.read().decode("latin-1").splitlines()
 
 
-def make_tree(top, count, seed=1):
+def make_tree(top, count, seed=1, levels=6):
     """`count` directories below `top`, upper-case 8.3 names (as DOS and a
-    DOSBox mount want them), at most 6 levels deep, so that every full path
-    fits the scanner's 127 characters; a file in every fifth one."""
+    DOSBox mount want them), at most `levels` deep (6 levels keep every full
+    path within the scanner's 127 characters); a file in every fifth one."""
     rng = random.Random(seed)
     made = [top]
     depth = {top: 0}
     for i in range(count):
         parent = rng.choice(made[-200:] if rng.random() < 0.7 else made)
-        if depth[parent] >= 6:
+        if depth[parent] >= levels:
             parent = top
         d = os.path.join(parent, f"D{i:07d}.{rng.randint(0, 999):03d}")
         os.mkdir(d)

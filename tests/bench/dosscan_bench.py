@@ -1,6 +1,6 @@
 """The disk scan of ZUX.EXE in DOSBox against WALKFLR.COM, the assembly
 floor (tests/bench/dos/walkflr.asm), on a generated tree of 2,000
-directories mounted as drive C:. zux runs as `ZUX -s` (the whole drive, no
+directories, 5 levels deep, mounted as drive C:. zux runs as `ZUX -s` (the whole drive, no
 home directory), with a run on an empty drive as its empty start; the floor
 writes its lines to a file of its own, which must equal the tree data file
 that zux wrote. Target: at most 3."""
@@ -11,8 +11,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchlib import CYCLES, dos_drives, dos_run_ms, lines_of, make_tree, report  # noqa: E402
 
 DIRS = 2000
+# DOSBox finds nothing by a pattern of 80 characters or more, so that a
+# sixth level of these names ("C:" and 6 times 13 characters, then "/*.*")
+# cannot be listed: zux names each such directory on the screen, which the
+# floor passes over in silence, and the figure would measure those messages.
+LEVELS = 5
 TARGET = 3.0
-ZUX_REPEAT = 2        # program runs in one DOSBox start
+ZUX_REPEAT = 10       # program runs in one DOSBox start
 FLOOR_REPEAT = 10
 
 
@@ -21,7 +26,7 @@ def run(build):
         if not drives:
             return False
         work, mounts = drives
-        make_tree(mounts["C"], DIRS)
+        make_tree(mounts["C"], DIRS, levels=LEVELS)
         # The empty starts run on drive D:, which holds no directory.
         zux = dos_run_ms(work, mounts, (["C:"], "ZUX -s > NUL"), (["D:"], "C:\\ZUX -s > NUL"), ZUX_REPEAT)
         floor = dos_run_ms(work, mounts, (["C:"], "WALKFLR C:\\FLOOR.ZUX"),
