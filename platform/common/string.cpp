@@ -99,24 +99,22 @@ void* memcpy(void* d, const void* s, size_t n)
     return __builtin_memcpy(d, s, n);
 }
 
-// Overlapping blocks byte by byte, in the direction that reads each byte
-// before it is overwritten: the copies that move a path within its buffer
-// are short, and a libcall the link-time optimiser emits late could find
-// the C library's memmove already dropped.
+// On DOS memcpy copies forward a byte at a time, which is right for a block
+// that moves down; one that moves up is copied from its end. (The link-time
+// optimiser may drop the compiler's memmove before a late call to it.)
 void* memmove(void* d, const void* s, size_t n)
 {
+#ifdef SYS_DOS
     unsigned char* x = static_cast<unsigned char*>(d);
     const unsigned char* y = static_cast<const unsigned char*>(s);
-    if (x >= y + n || y >= x + n)
+    if (x <= y || x >= y + n)
         return memcpy(d, s, n);
-    if (x < y) {
-        while (n--)
-            *x++ = *y++;
-    } else {
-        while (n--)
-            x[n] = y[n];
-    }
+    while (n--)
+        x[n] = y[n];
     return d;
+#else
+    return ::memmove(d, s, n);
+#endif
 }
 
 void* memset(void* d, int c, size_t n)
