@@ -41,4 +41,42 @@ TEST(Paths, APathAfterADotInMemoryStartsAtTheCurrentDirectory)
     EXPECT_EQ(sys::rmdir("DOTTEST"), 0);
 }
 
+// `start` and then `levels` directories ENTERTST, one in the other.
+void chain(char* path, const char* start, int levels)
+{
+    sys::strcpy(path, start);
+    for (int i = 0; i < levels; ++i) {
+        size_t len = sys::strlen(path);
+        sys::strcpy(path + len, &"/ENTERTST"[path[len - 1] == '/' || path[len - 1] == '\\']);
+    }
+}
+
+// A walk asks whether each directory it found could be made current. The
+// answer must be the system's own, below and above the length at which DOS
+// stops taking a current directory (66 characters with the drive on
+// FreeDOS), and again for a shorter path after a longer one was entered.
+TEST(Paths, EnterableSaysWhatAChangeOfDirectoryDoes)
+{
+    char start[128];
+    ASSERT_TRUE(sys::getcwd(start, sizeof start));
+    char path[128];
+    int made = 0;
+    for (; made < 12; ++made) {
+        chain(path, start, made + 1);
+        if (sys::strlen(path) > 100 || sys::mkdir(path) != 0)
+            break;
+        bool said = sys::enterable(path, int(sys::strlen(path)), sys::attr_directory);
+        EXPECT_EQ(said, sys::chdir(path) == 0) << path;
+    }
+    EXPECT_GT(made, 4);
+    chain(path, start, 1);
+    EXPECT_TRUE(sys::enterable(path, int(sys::strlen(path)), sys::attr_directory)) << path;
+    EXPECT_EQ(sys::chdir(path), 0) << path;
+    ASSERT_EQ(sys::chdir(start), 0);
+    for (; made > 0; --made) {
+        chain(path, start, made);
+        EXPECT_EQ(sys::rmdir(path), 0) << path;
+    }
+}
+
 }  // namespace
