@@ -162,11 +162,12 @@ int unlink(const char* path);     // a file; 0 or -1
 int replace(const char* from, const char* to);
 // Whether `path` can be opened as a directory (opened and closed at once).
 bool diropens(const char* path);
-// Whether a directory that a listing found, by its full path `path` of `len`
-// characters as getcwd would give it, with the attributes of its find
-// record, could be made current. The answer may come from making it
-// current, or from what the platform knows without a call.
-bool enterable(const char* path, int len, uint8_t attrib);
+// Whether the directory that `rec` holds, found by a listing that is still
+// open, could be made current; `path` is its full path of `len` characters
+// as getcwd would give it. The answer may come from making it current, or
+// from what the platform knows without a call.
+struct FindRecord;
+bool enterable(const FindRecord* rec, const char* path, int len);
 
 // DOS attribute bits.
 constexpr uint8_t attr_readonly = 0x01;

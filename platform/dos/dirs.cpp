@@ -196,13 +196,13 @@ int stat(const char* path, Stat* st)
     return -1;
 }
 
-bool enterable(const char* path, int len, uint8_t attrib)
+bool enterable(const FindRecord* rec, const char* path, int len)
 {
     if (path[0] != entered_drive) {
         entered_drive = path[0];
         entered_len = any_dos_enters;
     }
-    if (len <= entered_len && !(attrib & (attr_hidden | attr_system)))
+    if (len <= entered_len && !(rec->attrib & (attr_hidden | attr_system)))
         return true;
     if (chdir(path) != 0)
         return false;

@@ -513,7 +513,7 @@ int chdir(const char* path)
     return 0;
 }
 
-bool enterable(const char* path, int, uint8_t)
+bool enterable(const FindRecord*, const char* path, int)
 {
     return chdir(path) == 0;
 }

@@ -29,9 +29,9 @@ struct Listing {
     alignas(dirent64) char buf[32768];
 };
 
-Listing* list_open(const char* path)
+// The listing of an open directory, which it then owns.
+Listing* list_open(int fd)
 {
-    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     auto* l = static_cast<Listing*>(malloc(sizeof(Listing)));
@@ -195,10 +195,40 @@ bool diropens(const char* path)
     return true;
 }
 
-// Permissions decide: a directory may be listed and not entered.
-bool enterable(const char* path, int, uint8_t)
+// The directory that enterable opened last, relative to the listing that
+// found it, for a findfirst that lists it next by the same path: a walk then
+// looks up no full path. Any findfirst takes it or lets it go.
+int kept_fd = -1;
+char kept_path[4096];
+
+void let_go()
 {
-    return ::chdir(path) == 0;
+    if (kept_fd >= 0)
+        close(kept_fd);
+    kept_fd = -1;
+}
+
+// Permissions decide: a directory may be listed and not entered, or entered
+// and not listed. Opened next to its listing and entered by that handle.
+bool enterable(const FindRecord* rec, const char* path, int len)
+{
+    Search s;
+    memcpy(&s, rec->reserved, sizeof s);
+    let_go();
+    int fd = s.dir ? openat(s.dir->fd, rec->name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return ::chdir(path) == 0;
+    if (fchdir(fd) != 0) {
+        close(fd);
+        return false;
+    }
+    if (size_t(len) < sizeof kept_path) {
+        memcpy(kept_path, path, size_t(len) + 1);
+        kept_fd = fd;
+    } else {
+        close(fd);
+    }
+    return true;
 }
 
 // The patterns "*.*" and "*" list a directory; any other pattern finds its
@@ -220,7 +250,11 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
         dir[dlen] = 0;
     }
     memset(rec, 0, sizeof *rec);
-    Search s{list_open(dir), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0};
+    int fd = kept_fd >= 0 && strcmp(dir, kept_path) == 0 ? kept_fd : open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd == kept_fd)
+        kept_fd = -1;
+    let_go();
+    Search s{list_open(fd), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0};
     if (!s.dir)
         return path_not_found;
     memcpy(rec->reserved, &s, sizeof s);

@@ -112,17 +112,19 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
 
 bool walk(int len, int real, int checked, int* offset, sys::File* outfile);
 
-// Walks subdirectory `name` of the directory of stored path scan_path[0..len),
-// whose system path ends in a separator at scan_real[at - 1].
-void descend(const char* name, uint8_t attrib, int len, int at, int* offset, sys::File* outfile)
+// Walks the subdirectory that `rec` found in the directory of stored path
+// scan_path[0..len), whose system path ends in a separator at
+// scan_real[at - 1].
+void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File* outfile)
 {
+    const char* name = rec.name;
     // The path the system would report holds the name as it is; a name
     // with a backslash in it is normalised as that path would be.
     bool plain;
     int n = copy_name(scan_real + at, name, &plain);
     int real_sub = at + n;
     bool fits = real_sub < DD_MAXDIR;
-    if (fits && !sys::enterable(scan_real, real_sub, attrib)) {
+    if (fits && !sys::enterable(&rec, scan_real, real_sub)) {
         left_out("Cannot enter", scan_path, len, name);
         return;
     }
@@ -169,7 +171,7 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
     int r = sys::findfirst(scan_real, &rec, dd_all_entries | sys::find_names_only);
     for (; r == 0; r = sys::findnext(&rec)) {
         if ((rec.attrib & sys::attr_directory) && !SpecialDir(rec.name))
-            descend(rec.name, rec.attrib, len, at, offset, outfile);
+            descend(rec, len, at, offset, outfile);
     }
     // DOSBox, for one, finds a directory whose listing its path limit forbids.
     if (r != sys::no_more_files)

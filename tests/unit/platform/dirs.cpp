@@ -51,6 +51,27 @@ void chain(char* path, const char* start, int levels)
     }
 }
 
+// What a walk asks of `path`, found by a listing of its parent.
+bool enterable(const char* path)
+{
+    char parent[128];
+    sys::strcpy(parent, path);
+    char* sep = sys::strrchr(parent, '/');
+    if (!sep)
+        sep = sys::strrchr(parent, '\\');   // the first level, after the drive's
+    sys::strcpy(sep + 1, "*.*");
+    sys::FindRecord rec;
+    bool found = false, said = false;
+    for (int r = sys::findfirst(parent, &rec, sys::attr_directory); r == 0; r = sys::findnext(&rec)) {
+        if (!found && sys::strcmp(rec.name, "ENTERTST") == 0) {
+            found = true;
+            said = sys::enterable(&rec, path, int(sys::strlen(path)));
+        }
+    }
+    EXPECT_TRUE(found) << path;
+    return said;
+}
+
 // A walk asks whether each directory it found could be made current. The
 // answer must be the system's own, below and above the length at which DOS
 // stops taking a current directory (66 characters with the drive on
@@ -65,12 +86,11 @@ TEST(Paths, EnterableSaysWhatAChangeOfDirectoryDoes)
         chain(path, start, made + 1);
         if (sys::strlen(path) > 100 || sys::mkdir(path) != 0)
             break;
-        bool said = sys::enterable(path, int(sys::strlen(path)), sys::attr_directory);
-        EXPECT_EQ(said, sys::chdir(path) == 0) << path;
+        EXPECT_EQ(enterable(path), sys::chdir(path) == 0) << path;
     }
     EXPECT_GT(made, 4);
     chain(path, start, 1);
-    EXPECT_TRUE(sys::enterable(path, int(sys::strlen(path)), sys::attr_directory)) << path;
+    EXPECT_TRUE(enterable(path)) << path;
     EXPECT_EQ(sys::chdir(path), 0) << path;
     ASSERT_EQ(sys::chdir(start), 0);
     for (; made > 0; --made) {
