@@ -62,9 +62,9 @@ $(DOS_OBJ)/%.o: %.S platform/dos/dos.mk
 
 # -Oz for the cold code (options, messages, maintenance, the list). -Os stays
 # where -Oz costs time: on the search's path (the line reader, the matcher and
-# the stdio and string routines under them) and the scan's (the scanner, its
-# queue, the directory calls and far memory); and on the process start, which
-# -Oz makes larger.
+# the stdio and string routines under them, far memory for its matches) and
+# the scan's (the scanner and the directory calls); and where -Oz makes the
+# code larger: the process start and the removal's name queue.
 DOS_OS_SRC := zux/match/search.cpp zux/match/wildmatch.cpp zux/database/lines.cpp \
     platform/common/string.cpp platform/common/stdio.cpp platform/dos/raw.cpp \
     zux/database/scanner.cpp zux/database/dirqueue.cpp zux/database/direnum.cpp \

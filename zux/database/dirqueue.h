@@ -1,5 +1,5 @@
-// The queue of subdirectory names that the scanner and the recursive removal
-// fill from one listing and then descend into, and their "." / ".." test.
+// The queue of subdirectory names that the recursive removal fills from one
+// listing and then descends into, and the "." / ".." test of every walk.
 #pragma once
 
 #include <stdint.h>

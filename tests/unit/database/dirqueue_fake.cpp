@@ -1,4 +1,4 @@
-// The directory-name queue of the scanner and the recursive removal, in the
+// The directory-name queue of the recursive removal, in the
 // fake platform's far memory, and the "." / ".." test.
 #include <gtest/gtest.h>
 
