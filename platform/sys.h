@@ -121,7 +121,8 @@ int fputc(int c, File* f);
 int fputs(const char* s, File* f);
 int fwrite(const void* p, int n, File* f);         // returns bytes written
 // Writes the `n` bytes of `s`, which hold no "\n", and the platform's line end
-// after them: the one copy of a line known whole. 0, or eof on failure.
+// after them to `f`, a stream open for writing: the one copy of a line known
+// whole. 0, or eof on failure.
 int fputline(const char* s, int n, File* f);
 // Copies the rest of `from` as a reader sees it (up to the Ctrl-Z that ends
 // a text file on DOS) to `to`, byte for byte, without turning line ends. The
@@ -131,6 +132,10 @@ int vfprintf(File* f, const char* fmt, va_list ap);
 int fprintf(File* f, const char* fmt, ...);
 int printf(const char* fmt, ...);
 int fflush(File* f);
+// Gives `f`, just opened for writing by fopen, a buffer of `size` bytes
+// where the heap has room for it, for a file that takes many writes: fewer
+// system calls. Otherwise it keeps its own.
+void fwidebuf(File* f, int size);
 int feof(File* f);
 int ferror(File* f);
 // Discards what is buffered for reading, so that the next read asks the

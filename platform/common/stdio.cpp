@@ -24,11 +24,11 @@ struct File {
 namespace {
 
 // The 16-bit program (4-byte pointers under -m16) keeps its one data segment
-// small: a file written there has a buffer of 4 KB, enough that a scan's
-// tree file goes out in a few dozen system calls. A file read takes a large
+// small: a file written there has a small buffer unless it asks for a wide
+// one (fwidebuf). A file read takes a large
 // one where the heap has room for it, as on the hosts: each read is a system
 // call, which costs more on DOS than scanning the bytes it brings.
-constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 4096;
+constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 1024;
 constexpr int read_buffer = 32768;
 constexpr char ctrl_z = 0x1A;
 
@@ -196,6 +196,16 @@ File* fopen(const char* name, const char* mode)
     return f;
 }
 
+void fwidebuf(File* f, int size)
+{
+    if (size <= f->cap)
+        return;
+    if (char* wide = static_cast<char*>(malloc(size_t(size)))) {
+        f->buf = wide;
+        f->cap = size;
+    }
+}
+
 int fflush(File* f)
 {
     if (!f || f->dir != Dir::write || f->cap == 0)
@@ -229,8 +239,11 @@ int fclose(File* f, const char** why)
             break;
         }
     }
-    if (f != &std_in && f != &std_out && f != &std_err)
+    if (f != &std_in && f != &std_out && f != &std_err) {
+        if (f->buf != reinterpret_cast<char*>(f + 1))
+            free(f->buf);
         free(f);
+    }
     return r;
 }
 
@@ -353,9 +366,7 @@ int fwrite(const void* p, int n, File* f)
 
 int fputline(const char* s, int n, File* f)
 {
-    if (!f || f->dir != Dir::write || !put_line(f, s, n) || (f->per_line && !drain(f)))
-        return eof;
-    return 0;
+    return put_line(f, s, n) && (!f->per_line || drain(f)) ? 0 : eof;
 }
 
 int fcopy(File* from, File* to)

@@ -74,15 +74,14 @@ bool enters(const char* path)
     return true;
 }
 
-// DOS refuses to make a directory current by the length of its path alone:
-// every DOS takes "C:\" and 63 characters, FreeDOS no more, DOSBox about 80.
-// DOSBox also refuses a hidden or system directory of a disk image. Any other
-// directory that a listing found can be entered, so only a path longer than
-// any entered before on its drive, or a directory of those attributes, is
-// tried. A refused path's subtree is never listed: there is nothing to keep.
-constexpr int any_dos_enters = 3 + 63;
-char entered_drive;
-int entered_len;
+// DOS refuses to make a directory current by the length of its path alone,
+// the same for every drive: every DOS takes "C:\" and 63 characters, FreeDOS
+// no more, DOSBox about 80. DOSBox also refuses a hidden or system directory
+// of a disk image. Any other directory that a listing found can be entered,
+// so only a path longer than any entered before, or a directory of those
+// attributes, is tried. A refused path's subtree is never listed: a walk
+// asks of no longer path below it.
+int entered_len = 3 + 63;
 
 // The record of the status query's own search: static, so that the DTA
 // never points into a stack frame that is gone.
@@ -198,10 +197,6 @@ int stat(const char* path, Stat* st)
 
 bool enterable(const FindRecord* rec, const char* path, int len)
 {
-    if (path[0] != entered_drive) {
-        entered_drive = path[0];
-        entered_len = any_dos_enters;
-    }
     if (len <= entered_len && !(rec->attrib & (attr_hidden | attr_system)))
         return true;
     if (chdir(path) != 0)

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr char fallback_name[] = "/treedata.zux";
+// A tree file's buffer: each write is a system call, and a scan writes a
+// line per directory.
+constexpr int tree_buffer = 16384;
 const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 
 // Shared by every level of a walk. scan_path holds the stored path of the
@@ -124,29 +127,29 @@ void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File
     int n = copy_name(scan_real + at, name, &plain);
     int real_sub = at + n;
     bool fits = real_sub < DD_MAXDIR;
-    if (fits && !sys::enterable(&rec, scan_real, real_sub)) {
-        left_out("Cannot enter", scan_path, len, name);
-        return;
-    }
-    bool root = scan_path[len - 1] == '/';
-    int sub = len + !root + n;
-    int checked = plain ? sub : len;
-    bool known = fits && sub + scan_extra < DD_MAXDIR;
-    if (known) {
-        scan_path[len] = '/';
-        sys::memcpy(scan_path + len + !root, name, size_t(n) + 1);
-        if (!plain && sys::strchr(name, '\\')) {
-            zux_fixpath(scan_path, DD_MAXDIR);
-            known = !sys::strchr(scan_path, '\\');
-            sub = int(sys::strlen(scan_path));
-            checked = 0;
+    const char* why = "Cannot enter";
+    if (!fits || sys::enterable(&rec, scan_real, real_sub)) {
+        bool root = scan_path[len - 1] == '/';
+        int sub = len + !root + n;
+        int checked = plain ? sub : len;
+        bool known = fits && sub + scan_extra < DD_MAXDIR;
+        if (known) {
+            scan_path[len] = '/';
+            sys::memcpy(scan_path + len + !root, name, size_t(n) + 1);
+            if (!plain && sys::strchr(name, '\\')) {
+                zux_fixpath(scan_path, DD_MAXDIR);
+                known = !sys::strchr(scan_path, '\\');
+                sub = int(sys::strlen(scan_path));
+                checked = 0;
+            }
         }
+        why = !known ? "Cannot read the path of"
+              : walk(sub, real_sub, checked, offset, outfile) ? nullptr
+                                                              : "Cannot store the path of";
+        scan_path[len] = 0;
     }
-    if (!known)
-        left_out("Cannot read the path of", scan_path, len, name);
-    else if (!walk(sub, real_sub, checked, offset, outfile))
-        left_out("Cannot store the path of", scan_path, len, name);
-    scan_path[len] = 0;
+    if (why)
+        left_out(why, scan_path, len, name);
 }
 
 // Writes the line of the directory whose stored path is scan_path[0..len)
@@ -275,6 +278,7 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
             sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
         return;
     }
+    sys::fwidebuf(out.f, tree_buffer);
     finddirs(path, &offset, out.f, use_HOME);
     // Back in the directory where the file was opened, so that a relative
     // file name names the same file.
