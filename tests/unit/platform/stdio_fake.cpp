@@ -99,26 +99,31 @@ TEST_F(Stdio, CopyTakesTheTextAsItIs)
 }
 
 // A line put whole gets the platform's line end after it, also where the
-// buffer fills within the line or its line end; on the standard output it
-// shows at once, and a full disk is told at the close.
+// buffer fills within the line or its line end, in the file's own buffer
+// and in a wide one; on the standard output it shows at once, and a full
+// disk is told at the close.
 TEST_F(Stdio, LinesPutWhole)
 {
-    sys::File* f = sys::fopen("C:\\L.TXT", "w");
-    ASSERT_NE(f, nullptr);
-    std::string want;
-    for (int i = 0; i < 1000; ++i) {
-        std::string line(size_t(1 + i % 150), char('a' + i % 26));
-        EXPECT_EQ(sys::fputline(line.data(), int(line.size()), f), 0);
-        want += line + "\r\n";
+    for (int wide : {0, 70000}) {
+        sys::File* f = sys::fopen("C:\\L.TXT", "w");
+        ASSERT_NE(f, nullptr);
+        sys::fwidebuf(f, wide);
+        std::string want;
+        for (int i = 0; i < 1000; ++i) {
+            std::string line(size_t(1 + i % 150), char('a' + i % 26));
+            EXPECT_EQ(sys::fputline(line.data(), int(line.size()), f), 0);
+            want += line + "\r\n";
+        }
+        EXPECT_EQ(sys::fclose(f), 0);
+        EXPECT_EQ(fake::file("C:\\L.TXT"), want) << wide;
     }
-    EXPECT_EQ(sys::fclose(f), 0);
-    EXPECT_EQ(fake::file("C:\\L.TXT"), want);
 
     EXPECT_EQ(sys::fputline("shown", 5, sys::out), 0);
     EXPECT_EQ(fake::out(), "shown\r\n");
 
     fake::disk_room(5);
-    f = sys::fopen("C:\\F.TXT", "w");
+    sys::File* f = sys::fopen("C:\\F.TXT", "w");
+    ASSERT_NE(f, nullptr);
     sys::fputline("full", 4, f);
     const char* why = nullptr;
     EXPECT_EQ(sys::fclose(f, &why), sys::eof);
