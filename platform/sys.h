@@ -132,9 +132,9 @@ int vfprintf(File* f, const char* fmt, va_list ap);
 int fprintf(File* f, const char* fmt, ...);
 int printf(const char* fmt, ...);
 int fflush(File* f);
-// Gives `f`, just opened for writing by fopen, a buffer of `size` bytes
-// where the heap has room for it, for a file that takes many writes: fewer
-// system calls. Otherwise it keeps its own.
+// Gives `f`, a file that fopen opened for writing, a buffer of `size` bytes
+// in place of its own, with what that holds, where the heap has room for it:
+// fewer system calls for a file that takes many writes.
 void fwidebuf(File* f, int size);
 int feof(File* f);
 int ferror(File* f);

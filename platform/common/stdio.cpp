@@ -198,9 +198,10 @@ File* fopen(const char* name, const char* mode)
 
 void fwidebuf(File* f, int size)
 {
-    if (size <= f->cap)
+    if (size <= f->cap || f->buf != reinterpret_cast<char*>(f + 1))
         return;
     if (char* wide = static_cast<char*>(malloc(size_t(size)))) {
+        memcpy(wide, f->buf, static_cast<size_t>(f->len));
         f->buf = wide;
         f->cap = size;
     }

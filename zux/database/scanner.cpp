@@ -168,8 +168,8 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
     char last = scan_real[real - 1];
     bool real_root = last == '/' || (last == '\\' && scan_real[0] != '/');
     int at = real + !real_root;
-    scan_real[real] = '/';
-    sys::memcpy(scan_real + at, default_mask, sizeof default_mask);
+    // The separator where the path needs one, and the mask of every entry.
+    sys::strcpy(scan_real + real, &"/*.*"[real_root]);
     sys::FindRecord rec;
     int r = sys::findfirst(scan_real, &rec, dd_all_entries | sys::find_names_only);
     for (; r == 0; r = sys::findnext(&rec)) {

@@ -107,9 +107,11 @@ TEST_F(Stdio, LinesPutWhole)
     for (int wide : {0, 70000}) {
         sys::File* f = sys::fopen("C:\\L.TXT", "w");
         ASSERT_NE(f, nullptr);
-        sys::fwidebuf(f, wide);
         std::string want;
         for (int i = 0; i < 1000; ++i) {
+            // Taken on with what the file's own buffer holds.
+            if (i == 3)
+                sys::fwidebuf(f, wide);
             std::string line(size_t(1 + i % 150), char('a' + i % 26));
             EXPECT_EQ(sys::fputline(line.data(), int(line.size()), f), 0);
             want += line + "\r\n";
