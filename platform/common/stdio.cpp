@@ -123,6 +123,12 @@ bool put(File* f, const char* s, int n)
     return !line || !f->per_line || drain(f);
 }
 
+// The buffer that fopen allocates with a file, right after its record.
+char* own_buffer(File* f)
+{
+    return reinterpret_cast<char*>(f + 1);
+}
+
 bool refill(File* f)
 {
     if (f == &std_in)
@@ -190,7 +196,7 @@ File* fopen(const char* name, const char* mode)
         return nullptr;
     }
     *f = File{h, how == raw::Open::read ? Dir::read : Dir::write, strchr(mode, 'b') == nullptr,
-              false, false, nullptr, false, eof, 0, 0, cap, reinterpret_cast<char*>(f + 1),
+              false, false, nullptr, false, eof, 0, 0, cap, own_buffer(f),
               opened};
     opened = f;
     return f;
@@ -198,7 +204,7 @@ File* fopen(const char* name, const char* mode)
 
 void fwidebuf(File* f, int size)
 {
-    if (size <= f->cap || f->buf != reinterpret_cast<char*>(f + 1))
+    if (size <= f->cap || f->buf != own_buffer(f))
         return;
     if (char* wide = static_cast<char*>(malloc(size_t(size)))) {
         memcpy(wide, f->buf, static_cast<size_t>(f->len));
@@ -241,7 +247,7 @@ int fclose(File* f, const char** why)
         }
     }
     if (f != &std_in && f != &std_out && f != &std_err) {
-        if (f->buf != reinterpret_cast<char*>(f + 1))
+        if (f->buf != own_buffer(f))
             free(f->buf);
         free(f);
     }

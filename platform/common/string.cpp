@@ -1,7 +1,11 @@
 // String and memory functions shared by every backend.
 #include "platform/sys.h"
 
-#ifndef SYS_DOS
+#ifdef SYS_DOS
+// The compiler's own, in platform/dos/crt.cpp: named here, so that the
+// link-time optimiser keeps it.
+extern "C" void* memmove(void* d, const void* s, size_t n);
+#else
 #include <string.h>
 #endif
 
@@ -99,22 +103,9 @@ void* memcpy(void* d, const void* s, size_t n)
     return __builtin_memcpy(d, s, n);
 }
 
-// On DOS memcpy copies forward a byte at a time, which is right for a block
-// that moves down; one that moves up is copied from its end. (The link-time
-// optimiser may drop the compiler's memmove before a late call to it.)
 void* memmove(void* d, const void* s, size_t n)
 {
-#ifdef SYS_DOS
-    unsigned char* x = static_cast<unsigned char*>(d);
-    const unsigned char* y = static_cast<const unsigned char*>(s);
-    if (x <= y || x >= y + n)
-        return memcpy(d, s, n);
-    while (n--)
-        x[n] = y[n];
-    return d;
-#else
     return ::memmove(d, s, n);
-#endif
 }
 
 void* memset(void* d, int c, size_t n)
