@@ -16,6 +16,7 @@ constexpr char illegal_kernel_name[] = "\3Illegal Kernel Name\r\n$";
 constexpr char cant_read[] = "\4Can't read boot sector\r\n$";
 constexpr char cant_write[] = "\5Can't write boot sector\r\n$";
 constexpr char write_protected[] = "\6Attempting write to write-protected disk\r\n$";
+constexpr char not_fat[] = "\7Not a FAT12 or FAT16 drive\r\n$";
 
 constexpr char banner[] = "GORVEX 1.10 :  $";
 constexpr char usage[] = "\n Usage:  gorvex  <drive>: <default.kernel>\r\n$";
@@ -72,6 +73,39 @@ uint32_t le32(const uint8_t* p)
     return le16(p) | le16(p + 2) << 16;
 }
 
+uint32_t total_sectors(const uint8_t* s)
+{
+    uint32_t total = le16(s + image::total_sectors16);
+    return total ? total : le32(s + image::total_sectors32);
+}
+
+// FAT16 numbers its clusters up to 0xFFF4: a drive with more is FAT32, and
+// the boot program, which reads a FAT12 or FAT16 root directory, could not
+// start anything there. FAT32's sector 0 also has no root-directory count
+// and no 16-bit FAT size, and its parameter block runs past the part that
+// is copied: writing the image would wreck it.
+constexpr uint32_t fat16_max_clusters = 0xFFF4;
+constexpr uint32_t dir_entry_size = 32;
+
+// Whether sector 0 describes a FAT12 or FAT16 drive of the image's sector
+// size: every field the boot program computes with is sound, and the cluster
+// count is FAT16's at most.
+bool fat12_or_16(const uint8_t* s)
+{
+    uint32_t per_cluster = s[image::sectors_per_cluster];
+    uint32_t fats = s[image::fat_count];
+    uint32_t reserved = le16(s + image::reserved_sectors);
+    uint32_t root = le16(s + image::root_entries);
+    uint32_t fat_size = le16(s + image::sectors_per_fat);
+    uint8_t media = s[image::media];
+    if (le16(s + image::bytes_per_sector) != image::size || per_cluster == 0 || (per_cluster & (per_cluster - 1)) || reserved == 0 || fats == 0 ||
+        root == 0 || fat_size == 0 || (media < 0xF8 && media != 0xF0))
+        return false;
+    uint32_t system = reserved + fats * fat_size + (root * dir_entry_size + image::size - 1) / image::size;
+    uint32_t total = total_sectors(s);
+    return total > system && (total - system) / per_cluster <= fat16_max_clusters;
+}
+
 // FAT12's cluster numbers stop below its bad-cluster mark 0xFF7, so a disk
 // of more than 0xFF6 (4086) clusters is FAT16. A tenth of the sector count
 // stands in for the cluster count: a rough figure, which the drive's own
@@ -84,10 +118,7 @@ constexpr uint32_t sectors_per_cluster_guess = 10;
 // image's 32-bit total is not copied from a drive without the signature.
 void mark_fat16_by_size(const uint8_t* drive_sector)
 {
-    uint32_t total = le16(drive_sector + image::total_sectors16);
-    if (total == 0)
-        total = le32(drive_sector + image::total_sectors32);
-    if (total / sectors_per_cluster_guess > fat12_last_cluster)
+    if (total_sectors(drive_sector) / sectors_per_cluster_guess > fat12_last_cluster)
         gorvex_sector[image::fs_type_digit] = '6';
 }
 
@@ -129,9 +160,10 @@ int gorvex_install()
     sys::log_in_drive(drive);
     uint16_t status;
     sys::DiskPacket read_packet{0, 1, read_buffer};
-    if (!sys::absread(drive, read_packet, old_form, status) ||
-        le16(read_buffer + image::bytes_per_sector) != image::size)
+    if (!sys::absread(drive, read_packet, old_form, status))
         error_exit(cant_read);
+    if (!fat12_or_16(read_buffer))
+        error_exit(not_fat);
 
     copy_parameters(read_buffer);
 

@@ -2,5 +2,5 @@
 #pragma once
 
 // Returns 0 after the image is written; every failure ends the program with
-// its message and exit code (1 to 6) instead.
+// its message and exit code (1 to 7) instead.
 int gorvex_install();

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> after = read_image();
     std::string shown = fake::out();
     if (!returned) {
-        FUZZ_CHECK(status >= 1 && status <= 6);
+        FUZZ_CHECK(status >= 1 && status <= 7);
         FUZZ_CHECK(shown.rfind("GORVEX 1.10 :  ", 0) == 0);
         FUZZ_CHECK(after == before);
         return 0;

@@ -20,6 +20,7 @@ MESSAGES = {
     4: b"Can't read boot sector\r\n",
     5: b"Can't write boot sector\r\n",
     6: b"Attempting write to write-protected disk\r\n",
+    7: b"Not a FAT12 or FAT16 drive\r\n",
 }
 
 

@@ -34,6 +34,11 @@ from gorvexlib import WILDCARD, boot_ready, check_boots, host_install, output_of
 
 # The offsets the cases patch, from the sector's own source.
 BPS, TOTAL16, TOTAL32 = (br.LAYOUT[n] for n in ("BPS", "AT_TOTAL16", "AT_TOTAL32"))
+SPC, RESERVED, NFATS, ROOT_ENTRIES, MEDIA, SPF = (
+    br.LAYOUT[n] for n in ("SPC", "RESERVED", "NFATS", "ROOT_ENTRIES", "MEDIA", "SPF"))
+# The sectors before the data area of the 1.44 MB floppy: the boot sector,
+# two FATs of 9 sectors, 14 of root directory.
+FLOPPY_SYSTEM = 1 + 2 * 9 + 14
 
 
 def le16(v):
@@ -58,7 +63,7 @@ def expected_sector(template, drive_sector, kernel, fat16=False):
 def make_images(tmp):
     """Disk images by kind, as bytes: a FAT12 floppy with the extended
     signature; the same without it (bytes 0x24-0x3D scrambled); a 40 MB FAT16
-    disk without it (its size only in the 32-bit total)."""
+    disk without it (its size only in the 32-bit total); a 34 MB FAT32 disk."""
     images = {}
     path = os.path.join(tmp, "ext.img")
     br.run_tool(["mkfs.fat", "-C", "-i", "1234ABCD", "-n", "GORVEXTEST", path, "1440"])
@@ -70,7 +75,39 @@ def make_images(tmp):
     with open(path, "rb") as f:
         images["fat16"] = without_signature(f.read())
     assert images["fat16"][TOTAL16:TOTAL16 + 2] == b"\0\0"
+    images["fat32"] = fat32_partition(tmp)
     return images
+
+
+# A 34 MB hard disk of 16 heads and 63 sectors a track, whose one partition
+# starts on the second track: the fewest sectors FAT32 takes, with 512-byte
+# clusters.
+HD_HEADS, HD_SECTORS, HD_CYLINDERS = 16, 63, 68
+HD_SIZE = f"512,{HD_SECTORS},{HD_HEADS},{HD_CYLINDERS}"
+
+
+def fat32_partition(tmp):
+    path = os.path.join(tmp, "fat32.img")
+    sectors = HD_HEADS * HD_SECTORS * HD_CYLINDERS - HD_SECTORS
+    br.run_tool(["mkfs.fat", "-C", "-F", "32", "-h", str(HD_SECTORS), path, str(sectors // 2)])
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def hard_disk(partition, kind):
+    """The whole disk around PARTITION: a master boot record whose one entry
+    (of partition type KIND) starts at the second track."""
+    def chs(lba):
+        c, rest = divmod(lba, HD_HEADS * HD_SECTORS)
+        h, s = divmod(rest, HD_SECTORS)
+        return bytes([h, (s + 1) | (c >> 2 & 0xC0), c & 0xFF])
+    start, count = HD_SECTORS, len(partition) // 512
+    mbr = bytearray(512)
+    mbr[446:462] = (b"\x80" + chs(start) + bytes([kind]) + chs(start + count - 1)
+                    + le32(start) + le32(count))
+    mbr[510:512] = b"\x55\xAA"
+    disk = bytes(mbr) + bytes(512 * (start - 1)) + partition
+    return disk + bytes(HD_HEADS * HD_SECTORS * HD_CYLINDERS * 512 - len(disk))
 
 
 def without_signature(img):
@@ -119,8 +156,28 @@ HOST_CASES = [
     HostCase("a * in the extension of one argument", ["A:KERNEL.S*"], 1, message=WILDCARD),
     HostCase("no image behind the drive", ["A:", "KERNEL.SYS"], 4, missing=True),
     HostCase("an image shorter than a sector", ["A:", "KERNEL.SYS"], 4, image=b"\xEB\x3C" * 50),
-    HostCase("1024-byte sectors are refused", ["A:", "KERNEL.SYS"], 4,
-             image=("ext", {BPS: le16(1024)})),
+    HostCase("a FAT32 disk is refused", ["A:", "KERNEL.SYS"], 7, image="fat32"),
+    HostCase("a sector of zeros is refused", ["A:", "KERNEL.SYS"], 7, image=bytes(512)),
+    HostCase("65,525 clusters are FAT32's, refused", ["A:", "K"], 7,
+             image=("ext", {TOTAL16: le16(0), TOTAL32: le32(FLOPPY_SYSTEM + 65525)})),
+    HostCase("65,524 clusters are FAT16's", ["A:", "K"], 0, b"K          ",
+             image=("ext", {TOTAL16: le16(0), TOTAL32: le32(FLOPPY_SYSTEM + 65524)})),
+    HostCase("no data area is refused", ["A:", "K"], 7,
+             image=("ext", {TOTAL16: le16(FLOPPY_SYSTEM)})),
+] + [
+    HostCase(f"{what} is refused", ["A:", "KERNEL.SYS"], 7, image=("ext", {off: value}))
+    for what, off, value in (
+        ("1024-byte sectors", BPS, le16(1024)),
+        ("3 sectors a cluster", SPC, b"\3"),
+        ("0 sectors a cluster", SPC, b"\0"),
+        ("no reserved sector", RESERVED, le16(0)),
+        ("no FAT", NFATS, b"\0"),
+        ("no root directory", ROOT_ENTRIES, le16(0)),
+        ("no 16-bit FAT size", SPF, le16(0)),
+        ("media byte 0x00", MEDIA, b"\0"),
+        ("no sector count", TOTAL16, le16(0)),
+    )
+] + [
     HostCase("read-only image is write-protected", ["A:", "KERNEL.SYS"], 6, readonly=True),
     HostCase("a failing write", ["A:", "KERNEL.SYS"], 5, no_file_writes=True),
     HostCase("install, extended signature", ["A:", "KERNEL.SYS"], 0, KERNEL),
@@ -142,7 +199,7 @@ HOST_CASES = [
     HostCase("no signature, 32-bit total 40869 stays FAT12", ["A:", "K"], 0, b"K          ",
              image=("plain", {TOTAL16: le16(0), TOTAL32: le32(40869)})),
     HostCase("with the signature the size is not looked at", ["A:", "K"], 0, b"K          ",
-             image=("ext", {TOTAL16: le16(0), TOTAL32: le32(80000)})),
+             image=("ext", {TOTAL16: le16(0), TOTAL32: le32(60000)})),
 ]
 
 
@@ -212,8 +269,8 @@ DOSBOX_CASES = [
     ("xboot.sys is the loader's name", "C: xboot.sys", 3),
     ("a wildcard kernel name", "C: *.*", 1, WILDCARD),
     ("a ? in the kernel name", "C: KERN?L.SYS", 1, WILDCARD),
-    # INT 25h here reports success and transfers nothing: no 512-byte sector
-    ("a read that transfers nothing is a failed read", "C: KERNEL.SYS", 4),
+    # INT 25h here reports success and transfers nothing: no FAT sector
+    ("a read that transfers nothing is no FAT drive", "C: KERNEL.SYS", 7),
 ]
 
 
@@ -256,7 +313,7 @@ def run_dosx(run, build, tmp, attempts=3):
         with open(host, "wb") as f:
             f.write(data)
         files[fname] = host
-        batch.append(f"imgmount {drive} c:\\{fname} -t floppy {opts}".rstrip())
+        batch.append(f"imgmount {drive} c:\\{fname} {opts}")
     for tag, command in run.commands:
         batch += [f"echo @@BEGIN {tag}", command] + dosrun.errorlevel_lines(tag)
     batch += [f"imgmount -u {drive}" for drive, *_ in run.mounts] + ["echo @@END"]
@@ -284,20 +341,35 @@ def dosx_cases(build, gorvex, images, fixtures, tmp, selected):
     """GORVEX.COM installs at DOS 3.30 (old form) and 5.0 (packet form) on a
     floppy with and one without the extended signature; a read-only image is
     refused and stays as it was, and so is a writable one named with a
-    wildcard kernel name; a missing drive, a drive alone and the loader's name
-    are refused."""
-    runs = [DosxRun(v, [("a", "EXT.IMG", images["ext"], ""), ("b", "PLAIN.IMG", images["plain"], ""),
-                        ("d", "RO.IMG", images["ext"], "-ro"), ("e", "WILD.IMG", images["ext"], "")],
+    wildcard kernel name, and a FAT32 disk; a missing drive, a drive alone and
+    the loader's name are refused."""
+    floppy = "-t floppy"
+    runs = [DosxRun(v, [("a", "EXT.IMG", images["ext"], floppy),
+                        ("b", "PLAIN.IMG", images["plain"], floppy),
+                        ("d", "RO.IMG", images["ext"], floppy + " -ro"),
+                        ("e", "WILD.IMG", images["ext"], floppy)],
                     [("A", "GORVEX.COM A: KERNEL.SYS"), ("B", "GORVEX.COM B:KERNEL.SYS"),
                      ("D", "GORVEX.COM D: KERNEL.SYS"), ("Q", "GORVEX.COM Q: KERNEL.SYS"),
                      ("N", "GORVEX.COM A:"), ("X", "GORVEX.COM A: xboot.sys"),
                      ("W", "GORVEX.COM E: *.*")])
             for v in ("3.30", "5.0")]
+    # DOSBox-X mounts a FAT32 disk only for DOS 7.10 or later.
+    fat32_disk = hard_disk(images["fat32"], 0x0C)
+    fat32_run = DosxRun("7.10", [("f", "FAT32.IMG", fat32_disk, f"-t hdd -size {HD_SIZE}")],
+                        [("F", "GORVEX.COM F: KERNEL.SYS")])
     if not selected("DOSBox-X"):
         return []
-    with ThreadPoolExecutor(max_workers=len(runs)) as pool:
-        futures = [pool.submit(run_dosx, r, build, tmp) for r in runs]
+    with ThreadPoolExecutor(max_workers=len(runs) + 1) as pool:
+        futures = [pool.submit(run_dosx, r, build, tmp) for r in runs + [fat32_run]]
+    fat32_future = futures.pop()
     out = []
+
+    def fat32():
+        fat32_future.result()
+        code, text = fat32_run.outputs["F"]
+        assert (code, text) == (7, output_of(7)), f"exit {code}, output {text!r}"
+        assert fat32_run.files["FAT32.IMG"] == fat32_disk, "the FAT32 disk changed"
+    out.append(("DOSBox-X 7.10: a FAT32 hard disk is refused and unchanged", fat32))
     for run, fut in zip(runs, futures):
         for tag, fname, kind in (("A", "EXT.IMG", "ext"), ("B", "PLAIN.IMG", "plain")):
             def install(run=run, fut=fut, tag=tag, fname=fname, kind=kind):

@@ -12,11 +12,19 @@
 
 namespace {
 
+// The parameter block of a 1.44 MB diskette.
 std::vector<uint8_t> floppy_sector()
 {
     std::vector<uint8_t> s(512, 0);
-    s[0x0B] = 0x00;   // 512 bytes per sector
-    s[0x0C] = 0x02;
+    s[0x0C] = 0x02;   // 512 bytes per sector
+    s[0x0D] = 1;      // sectors per cluster
+    s[0x0E] = 1;      // reserved sectors
+    s[0x10] = 2;      // FATs
+    s[0x11] = 224;    // root directory entries
+    s[0x13] = 2880 & 0xFF;
+    s[0x14] = 2880 >> 8;
+    s[0x15] = 0xF0;   // media
+    s[0x16] = 9;      // sectors per FAT
     s[0x26] = 0x29;
     return s;
 }
