@@ -105,6 +105,10 @@ $(DOS)/GORVEX.COM: $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS) pla
 	    $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS)
 	@objcopy -O binary $(DOS)/GORVEX.elf $@
 
+# gorvex runs once and reads its data a few times: its data is packed to the
+# alignment of its types (not to 16 bytes for every array), for size.
+$(call dos_objs,$(GORVEX_SRC)): DOS_CXXFLAGS += -malign-data=abi
+
 # Assembly of GORVEX may include the sector image (.incbin "sector.bin").
 $(call dos_objs,$(filter %.S,$(GORVEX_SRC))): $(BUILD)/boot/sector.bin
 
