@@ -15,6 +15,15 @@ namespace sys {
 
 [[noreturn]] void exit(int status);      // flushes the standard streams first
 const char* getenv(const char* name);    // null when not set
+// The user's home directory as the system records it, for a run whose
+// environment names none. DOS records no users: null, and a run keeps its
+// data files in the root of each drive. On the hosts the password
+// database's entry, or "" when it has none: no directory to use.
+#ifdef SYS_DOS   // defined by the DOS build
+constexpr const char* home_dir() { return nullptr; }
+#else
+const char* home_dir();
+#endif
 // The run has changed to `dir`, its final directory. Under DOS that change
 // is the command interpreter's as well, so there is nothing to do. A Unix
 // process cannot change the directory of the shell that started it: there
@@ -154,7 +163,12 @@ void setdisk(int drive);          // no result: read getdisk() to see if it took
 int chdir(const char* path);      // 0 on success, -1 on failure
 // The current directory of the current drive as a full path with its drive,
 // as DOS reports it ("C:\UTIL"). False, with buf emptied, when it does not fit.
+// The hosts report no path holding a backslash, which a DOS name never
+// holds and every path of zux takes for a separator.
 bool getcwd(char* buf, int size);
+// The same for `drive` (0 for A:), current or not; false, with buf emptied,
+// also when there is no such drive. The hosts have one drive, C:.
+bool getdcwd(int drive, char* buf, int size);
 int mkdir(const char* path);      // one level; 0 on success, -1 on failure
 int rmdir(const char* path);      // an empty directory; 0 or -1
 int unlink(const char* path);     // a file; 0 or -1
@@ -167,6 +181,20 @@ int unlink(const char* path);     // a file; 0 or -1
 int replace(const char* from, const char* to);
 // Whether `path` can be opened as a directory (opened and closed at once).
 bool diropens(const char* path);
+// Whether the last failed call failed because its path is not there (no
+// such file or directory, or a part of the path that is none): false for
+// any other failure, such as no permission, a drive not ready or a network
+// gone, after which the path may well be there still.
+bool not_found();
+// Whether the directory `name`, in the current directory, is where another
+// file system is mounted, so that a walk that must stay on one file system
+// leaves it alone. DOS has none to find: a drive that JOIN puts in a
+// directory is not told apart.
+#ifdef SYS_DOS
+constexpr bool mount_point(const char*) { return false; }
+#else
+bool mount_point(const char* name);
+#endif
 // Whether the directory that `rec` holds, found by a listing that is still
 // open, could be made current; `path` is its full path of `len` characters
 // as getcwd would give it. The answer may come from making it current, or
@@ -185,7 +213,7 @@ constexpr uint8_t attr_archive = 0x20;
 // The DOS find record (the disk transfer area of function 4Eh/4Fh), 43 bytes
 // on DOS. `reserved` carries the search state between calls. The host
 // backends widen `name` for the longer names of their file systems.
-#ifdef SYS_DOS   // defined by the DOS build
+#ifdef SYS_DOS
 constexpr int find_name_size = 13;
 #else
 constexpr int find_name_size = 256;

@@ -7,6 +7,7 @@ namespace sys {
 namespace {
 
 constexpr uint16_t file_not_found = 2;
+constexpr uint16_t path_not_found = 3;
 // DOS reports at most 64 bytes for function 47h; DOSBox lets directories
 // grow to 80 characters and reports them whole.
 constexpr int dos_cwd_size = 128;
@@ -109,11 +110,16 @@ int chdir(const char* path)
     return walk_call(ax, 0, dos_path.offset()) ? 0 : -1;
 }
 
-bool getcwd(char* buf, int size)
+// A call of its own: each caller's share of it would cost more.
+__attribute__((noinline)) bool getcwd(char* buf, int size)
+{
+    return getdcwd(getdisk(), buf, size);
+}
+
+bool getdcwd(int drive, char* buf, int size)
 {
     char dir[dos_cwd_size];
-    int drive = getdisk();
-    if (!cwd_of(0, dir) || static_cast<int>(strlen(dir)) + 4 > size) {
+    if (!cwd_of(drive + 1, dir) || static_cast<int>(strlen(dir)) + 4 > size) {
         if (size > 0)
             buf[0] = 0;
         return false;
@@ -191,8 +197,14 @@ int stat(const char* path, Stat* st)
         st->size = 0;
         return 0;
     }
-    dos::last_error = file_not_found;
+    // The error of the change of directory: "path not found" when nothing
+    // is there, another when the drive failed.
     return -1;
+}
+
+bool not_found()
+{
+    return (dos::last_error | 1) == path_not_found;
 }
 
 bool enterable(const FindRecord* rec, const char* path, int len)

@@ -32,8 +32,11 @@ void set_attrib(const char* path, uint8_t attrib);
 void set_mtime(const char* path, int32_t mtime);
 // The status query of this entry fails from now on.
 void fail_stat(const char* path);
-// Changing into this directory fails from now on.
+// Changing into this directory fails from now on, for want of permission:
+// it is there all the same.
 void fail_chdir(const char* path);
+// Another file system is mounted on this directory from now on.
+void mount(const char* path);
 // The current directory of the current drive, as DOS reports it: "C:\A\B".
 std::string cwd();
 int disk();                                  // 0 for A:
@@ -66,6 +69,8 @@ void set_exit(void (*fn)(int status));
 
 // ---------------------------------------------------------- environment
 void set_env(const char* name, const char* value);   // null value unsets
+// What sys::home_dir gives from now on: null, as on DOS, until this is set.
+void set_home_dir(const char* dir);
 
 // The directory that a run handed over to its caller (the file of
 // ZUX_CDFILE on the host) since the last clear_output; empty when none.

@@ -29,6 +29,7 @@ struct Node {
     int32_t mtime = 1000000000;
     bool stat_fails = false;
     bool chdir_fails = false;
+    bool mounted = false;
     uint32_t serial = 0;   // order of making, increasing along `kids`
     std::string data;
     Node* parent = nullptr;
@@ -52,6 +53,7 @@ int current = 2;
 std::map<int, Handle> handles;
 int next_handle = 5;
 const char* error_text = "No error";
+const char not_there[] = "No such file or directory";
 long fault_after[int(Fault::replace_rename) + 1];
 long room;
 
@@ -354,6 +356,12 @@ void fail_chdir(const char* path)
         n->chdir_fails = true;
 }
 
+void mount(const char* path)
+{
+    if (Node* n = resolve(path))
+        n->mounted = true;
+}
+
 std::string cwd()
 {
     return full_path(drives[current].cwd, current);
@@ -394,7 +402,7 @@ int open(const char* name, Open how)
     Node* f = dir ? fake::child(dir, leaf) : nullptr;
     if (how == Open::read) {
         if (!f || f->dir) {
-            fake::error_text = "No such file or directory";
+            fake::error_text = fake::not_there;
             return -1;
         }
     } else {
@@ -506,7 +514,7 @@ int chdir(const char* path)
 {
     Node* n = fake::resolve(path);
     if (!n || !n->dir || n->chdir_fails) {
-        fake::error_text = "No such file or directory";
+        fake::error_text = n && n->chdir_fails ? "Permission denied" : fake::not_there;
         return -1;
     }
     fake::drives[fake::drive_holding(n)].cwd = n;
@@ -520,14 +528,32 @@ bool enterable(const FindRecord*, const char* path, int)
 
 bool getcwd(char* buf, int size)
 {
-    std::string s = fake::cwd();
-    if (static_cast<int>(s.size()) >= size) {
+    return getdcwd(fake::current, buf, size);
+}
+
+bool getdcwd(int drive, char* buf, int size)
+{
+    auto d = fake::drives.find(drive);
+    std::string s = d == fake::drives.end() ? std::string() : fake::full_path(d->second.cwd, drive);
+    if (s.empty() || static_cast<int>(s.size()) >= size) {
+        fake::error_text = "Invalid drive";
         if (size > 0)
             buf[0] = 0;
         return false;
     }
     ::strcpy(buf, s.c_str());
     return true;
+}
+
+bool not_found()
+{
+    return fake::error_text == fake::not_there;
+}
+
+bool mount_point(const char* name)
+{
+    Node* n = fake::resolve(name);
+    return n && n->mounted;
 }
 
 int mkdir(const char* path)
@@ -552,7 +578,7 @@ int remove_node(const char* path, bool want_dir)
         is_cwd = is_cwd || d.second.cwd == n;
     if (!n || !n->parent || n->dir != want_dir || (n->attrib & attr_readonly) || !fake::writable(path) ||
         (want_dir && (!n->kids.empty() || is_cwd))) {
-        fake::error_text = "Permission denied";
+        fake::error_text = n ? "Permission denied" : fake::not_there;
         return -1;
     }
     for (auto& h : fake::handles) {
@@ -597,7 +623,7 @@ int replace(const char* from, const char* to)
     std::string leaf;
     Node* dir = fake::resolve(to, &leaf);
     if (!f || f->dir || dir != f->parent) {
-        fake::error_text = "No such file or directory";
+        fake::error_text = fake::not_there;
         return -1;
     }
     if (!fake::writable(to)) {
@@ -686,8 +712,10 @@ int findnext(FindRecord* rec)
 int stat(const char* path, Stat* st)
 {
     Node* n = fake::resolve(path);
-    if (!n || n->stat_fails)
+    if (!n || n->stat_fails) {
+        fake::error_text = n ? "Permission denied" : fake::drive_of(path) < 0 ? "Invalid drive" : fake::not_there;
         return -1;
+    }
     uint16_t mode = n->dir ? mode_dir | mode_exec : mode_file;
     mode |= mode_read;
     if (!(n->attrib & attr_readonly))

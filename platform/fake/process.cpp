@@ -18,6 +18,8 @@ std::map<std::string, std::string> environment;
 long allocs_until_failure = -1;
 std::string handed_over_dir;
 void (*exit_fn)(int) = nullptr;
+bool has_home_dir = false;
+std::string home_dir_value;
 
 }  // namespace
 
@@ -31,6 +33,7 @@ void reset_process()
     environment.clear();
     allocs_until_failure = -1;
     handed_over_dir.clear();
+    has_home_dir = false;
     stdin_text.clear();
     stdin_pos = 0;
     stdout_text.clear();
@@ -51,6 +54,12 @@ void set_env(const char* name, const char* value)
         environment[name] = value;
     else
         environment.erase(name);
+}
+
+void set_home_dir(const char* dir)
+{
+    has_home_dir = dir != nullptr;
+    home_dir_value = dir ? dir : "";
 }
 
 void set_stdin(const std::string& text)
@@ -126,6 +135,11 @@ const char* getenv(const char* name)
 {
     auto it = fake::environment.find(name);
     return it == fake::environment.end() ? nullptr : it->second.c_str();
+}
+
+const char* home_dir()
+{
+    return fake::has_home_dir ? fake::home_dir_value.c_str() : nullptr;
 }
 
 void hand_over_dir(const char* dir)

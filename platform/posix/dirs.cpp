@@ -148,8 +148,21 @@ int chdir(const char* path)
 
 bool getcwd(char* buf, int size)
 {
-    if (size > 0 && ::getcwd(buf, static_cast<size_t>(size)))
-        return true;
+    if (size > 0 && ::getcwd(buf, static_cast<size_t>(size))) {
+        if (!strchr(buf, '\\'))
+            return true;
+        errno = EILSEQ;
+    }
+    if (size > 0)
+        buf[0] = 0;
+    return false;
+}
+
+bool getdcwd(int drive, char* buf, int size)
+{
+    if (drive == drive_c)
+        return getcwd(buf, size);
+    errno = ENODEV;
     if (size > 0)
         buf[0] = 0;
     return false;
@@ -184,6 +197,24 @@ int replace(const char* from, const char* to)
         return -1;
     }
     return ::rename(from, to) == 0 ? 0 : -1;
+}
+
+bool not_found()
+{
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+// Another file system's root has another device number; a bind mount of a
+// part of the same one is told by the kernel's mark of a mount's root.
+bool mount_point(const char* name)
+{
+    struct statx sub, here;
+    if (statx(AT_FDCWD, name, AT_SYMLINK_NOFOLLOW, STATX_INO, &sub) != 0 ||
+        statx(AT_FDCWD, ".", 0, STATX_INO, &here) != 0)
+        return false;
+    if (sub.stx_attributes_mask & sub.stx_attributes & STATX_ATTR_MOUNT_ROOT)
+        return true;
+    return sub.stx_dev_major != here.stx_dev_major || sub.stx_dev_minor != here.stx_dev_minor;
 }
 
 bool diropens(const char* path)

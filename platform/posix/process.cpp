@@ -1,5 +1,8 @@
-// Process, heap and environment of the host programs: the C library's own.
+// Process, heap and environment of the host programs: the C library's own,
+// and the home directory of the password database.
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "platform/common/raw.h"
 
@@ -14,6 +17,12 @@ void exit(int status)
 const char* getenv(const char* name)
 {
     return ::getenv(name);
+}
+
+const char* home_dir()
+{
+    const struct passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
 }
 
 void* malloc(size_t n)

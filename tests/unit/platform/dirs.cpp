@@ -99,4 +99,37 @@ TEST(Paths, EnterableSaysWhatAChangeOfDirectoryDoes)
     }
 }
 
+// Only a path that is not there counts as gone: a missing directory, one
+// below a missing one. A drive that is not there (a network drive gone)
+// may still hold the path, which the status query tells (a change of
+// directory on DOS calls that "path not found" as well).
+TEST(Paths, AFailureTellsWhetherThePathIsNotThere)
+{
+    sys::Stat st;
+    const struct {
+        const char* path;
+        bool gone;
+    } cases[] = {{"NOSUCH", true}, {"NOSUCH\\SUB", true}, {"Q:\\X", false}};
+    for (const auto& c : cases) {
+        EXPECT_NE(sys::stat(c.path, &st), 0) << c.path;
+        EXPECT_EQ(sys::not_found(), c.gone) << "stat " << c.path << ": " << sys::syserror();
+        if (c.gone) {
+            EXPECT_NE(sys::chdir(c.path), 0) << c.path;
+            EXPECT_TRUE(sys::not_found()) << "chdir " << c.path << ": " << sys::syserror();
+        }
+    }
+}
+
+// Each drive's current directory, whichever drive is current.
+TEST(Paths, TheCurrentDirectoryOfEachDrive)
+{
+    char here[128], again[128];
+    ASSERT_TRUE(sys::getcwd(here, sizeof here));
+    ASSERT_TRUE(sys::getdcwd(sys::getdisk(), again, sizeof again));
+    EXPECT_STREQ(here, again);
+    EXPECT_FALSE(sys::getdcwd('Q' - 'A', again, sizeof again));
+    EXPECT_STREQ(again, "");
+    EXPECT_FALSE(sys::getdcwd(sys::getdisk(), again, int(sys::strlen(here))));
+}
+
 }  // namespace
