@@ -184,11 +184,15 @@ void rmDirFromList(const char* string, nameset n)
     }
 }
 
+bool path_gone(const char* path)
+{
+    sys::Stat st;
+    return sys::stat(path, &st) != 0 ? sys::not_found() : (st.mode & sys::mode_type) != sys::mode_dir;
+}
+
 // The surviving lines stream from the old file into the new one, so that a
-// tree file of any size is cleaned in the room of one line; the result is
-// the one of reading the file into a list, removing the subtree and writing
-// the list. A tree file that is not there holds nothing to remove and is
-// not made.
+// tree file of any size is cleaned in the room of one line. A tree file
+// that is not there holds nothing to remove and is not made.
 void cleanTreeFile(const char* filename, const char* dir)
 {
     sys::File* from = data_open(filename);
@@ -202,7 +206,7 @@ void cleanTreeFile(const char* filename, const char* dir)
     subtree_of(dir, t);
     LineReader reader{from};
     while (next_tree_line(&reader, tree_line)) {
-        if (!in_subtree(tree_line, t))
+        if (!in_subtree(tree_line, t) || !path_gone(tree_line))
             sys::fprintf(data.f, "%s\n", tree_line);
     }
     if (data_close_read(from, filename))

@@ -26,8 +26,12 @@ void writeList(const char* filename, nameset n);
 // Removes from `n` the directory `string` and every path below it, case
 // ignored.
 void rmDirFromList(const char* string, nameset n);
-// Rewrites the tree file `filename` without `dir` and its subtree.
+// Rewrites the tree file `filename` without those of `dir` and its subtree
+// that are gone: a directory still there stays listed, whatever failed.
 void cleanTreeFile(const char* filename, const char* dir);
+// Whether no directory is there any more: nothing at all (not a failure of
+// another kind, such as a drive not ready), or something else in its place.
+bool path_gone(const char* path);
 
 // How the lines of a tree file name directories: as full paths, or relative
 // to the directory the file lists (the flag of the scan and the search).

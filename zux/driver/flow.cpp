@@ -161,13 +161,18 @@ void zux_flow(RunState* run)
     sys::strcpy(run->best_match, elementAtNamesetArray(int16_t(n - 1), from));
 
     sys::strcpy(run->tmp, run->best_match);
-    changeDisk(run->tmp, &run->use_HOME);
     echo(run);
+    // The drive is made current only when the change took: a run that
+    // changes nothing leaves no other drive current (one without a
+    // diskette, say). A directory still there (no permission, a drive not
+    // ready) is not forgotten.
     if (sys::chdir(run->best_match) != 0) {
         zux_warn("Cannot change to %s\n", run->best_match);
-        cleanTreeFile(run->treefile, run->tmp);
+        if (path_gone(run->tmp))
+            cleanTreeFile(run->treefile, run->tmp);
         return;
     }
+    changeDisk(run->tmp, &run->use_HOME);
     recordCurrent(run);
     changeFinally(run);
 }

@@ -291,7 +291,8 @@ const CleanCase clean_cases[] = {
      "/|/UTILS|/UTILS/A|/XUTIL||"},
     {"/UTIL/", "/UTIL\n/UTIL/BIN\n/A\n", "/A||"},
     {"\\util", "/UTIL\n/UTIL/BIN\n/A\n", "/A||"},
-    {"/", "/\n/A\n/A/B\n", "/A|/A/B||"},
+    // A directory still there stays: the root always is.
+    {"/", "/\n/A\n/A/B\n", "/|/A|/A/B||"},
     {"c:/UTIL", "c:/UTIL\nc:/UTIL/X\nd:/UTIL\nC:\\UTILS\n", "d:/UTIL|c:/UTILS||"},
     // Nothing removed: the file still comes back normalised, without blank lines.
     {"/NONE", "/A/\n\n/B\\C\n", "/A|/B/C||"},
