@@ -142,6 +142,11 @@ void remove_contents()
     while (q_remove(&queue, rm_name)) {
         if (rm_lost)
             continue;
+        // The walk stays on the file system of the directory named.
+        if (sys::mount_point(rm_name)) {
+            zux_warn("%s is a mount point: left alone.\n", rm_name);
+            continue;
+        }
         if (enter(rm_name)) {
             remove_contents();
             leave();
@@ -225,6 +230,13 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
             return;
         if (here[0])
             sys::strcpy(path, here);
+    }
+    // However it was named ("", "C:\\", "/..", a drive-relative name in a
+    // drive's root), a root is never removed, nor anything in it. Only a
+    // root's stored form ends in a separator.
+    if (path[sys::strlen(path) - 1] == '/') {
+        zux_warn("Cannot remove directory: %s\n", path);
+        return;
     }
     if (!recursive) {
         if (sys::rmdir(path) != 0) {

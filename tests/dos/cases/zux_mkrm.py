@@ -1,7 +1,8 @@
 """Making and removing directories on real DOS drives, through SCANPROG.EXE:
 the messages, the tree file kept in step, the confirmation of a recursive
 removal (answers, the end of the input), files that cannot be deleted
-(drive D: a CD-ROM), a typed path in another case than the tree file's."""
+(drive D: a CD-ROM), a typed path in another case than the tree file's;
+through ZUX.EXE, a root refused however it is named."""
 import re
 
 from dosrun import Case
@@ -128,14 +129,15 @@ def recursive_cases():
 
 
 # Nothing on a CD-ROM can be deleted: every file and directory is reported,
-# the walk goes on, and the tree file on C: is cleaned all the same.
+# the walk goes on, and the tree file on C: keeps every directory that is
+# still there.
 def read_only_case():
     def check(r):
         ok(r)
         assert r.stderr == (b"Zux: Cannot remove file: F.TXT\r\n"
                             b"Zux: Cannot remove directory: SUB\r\n"
                             b"Zux: Cannot remove directory: /RO\r\n"), r.stderr
-        assert r.files["C:/TREEDATA.ZUX"] == lines("/", "/KEEP"), r.files["C:/TREEDATA.ZUX"]
+        assert r.files["C:/TREEDATA.ZUX"] == lines("/", "/RO", "/RO/SUB", "/KEEP"), r.files["C:/TREEDATA.ZUX"]
         assert "D:/RO/SUB/F.TXT" in r.files
     return Case("mkrm: recursive removal of a subtree whose file cannot be deleted", PROG,
                 args="r d:/RO c:/treedata.zux 1", cdrom="D", stdin=b"y\r\n",
@@ -144,14 +146,15 @@ def read_only_case():
 
 
 # DOSBox cannot change into a hidden directory of a FAT image: the walk
-# leaves it with all it holds, and removes nothing outside the directory.
+# leaves it with all it holds, and removes nothing outside the directory;
+# the tree file forgets only the subdirectory that went.
 def unenterable_case():
     def check(r):
         ok(r)
         assert r.stderr == (b"Zux: Cannot remove directory: HID\r\n"
                             b"Zux: Cannot remove directory: /OLD\r\n"), r.stderr
         assert set(r.files) == {"D:/OLD/HID/IN.TXT", "D:/KEEP.TXT", "D:/OTHER/F.TXT", "C:/TREEDATA.ZUX"}, r.files
-        assert r.files["C:/TREEDATA.ZUX"] == lines("/", "/OTHER"), r.files["C:/TREEDATA.ZUX"]
+        assert r.files["C:/TREEDATA.ZUX"] == lines("/", "/OLD", "/OTHER"), r.files["C:/TREEDATA.ZUX"]
     return Case("mkrm: recursive removal around a subdirectory that cannot be entered", PROG,
                 args="r d:/OLD c:/treedata.zux 1", image="D", hidden=["D:/OLD/HID"], stdin=b"y\r\n",
                 files={"D:/OLD/HID/IN.TXT": b"h", "D:/OLD/F1.TXT": b"1", "D:/OLD/SUB/F2.TXT": b"2",
@@ -204,6 +207,42 @@ def zux_cases():
     ]
 
 
+# However a root is named, a removal refuses it before it asks anything:
+# "C:" and "C:.." are read in the current directory of drive C:, as DOS reads
+# them. The answer "y" is there for a removal that would ask. (A run that
+# made another drive current, or has a home directory, scans it afterwards
+# for want of a tree file there.)
+ROOTS = [
+    ("\\", "C:\\PROJ", None), ("/", "C:\\PROJ", None), ("//", "C:\\PROJ", None), ("/.", "C:\\PROJ", None),
+    ('""', "C:\\PROJ", None), ("C:", "C:\\", None), ("C:\\", "C:\\PROJ", None), ("C:..", "C:\\PROJ", None),
+    ("..", "C:\\PROJ", None), ("d:", "C:\\PROJ", None), ("D:\\.", "C:\\PROJ", None),
+    ("c:\\", "C:\\PROJ", {"HOME": "C:\\PROJ"}),
+]
+
+
+def root_cases():
+    def refused(shown):
+        def check(r):
+            ok(r)
+            assert r.stderr == b"Zux: Cannot remove directory: %s\r\n" % shown, r.stderr
+            assert b"Recursively" not in r.stdout, r.stdout
+            kept = {f: r.files.get(f) for f in FILES}
+            assert kept == FILES and set(DIRS) <= r.dirs, sorted(f for f in FILES if kept[f] != FILES[f])
+        return check
+
+    def asks_for_proj(r):
+        ok(r)
+        assert r.stdout == PROMPT % b"/PROJ", r.stdout
+        assert r.files == FILES, sorted(set(FILES) ^ set(r.files))
+
+    return [Case(f"mkrm: ZUX {word} {root} in {cwd} is refused", "ZUX.EXE", args=f"{word} {root}", files=FILES,
+                 dirs=DIRS, env=env, stdin=b"y\r\n", cwd=cwd, check=refused(b"c:/" if env else b"/"))
+            for root, cwd, env in ROOTS for word in ("-rmtree", "-r")] + [
+        Case("mkrm: ZUX -rmtree C: in C:\\PROJ offers C:\\PROJ", "ZUX.EXE", args="-rmtree C:", files=FILES,
+             stdin=b"n\r\n", cwd="C:\\PROJ", check=asks_for_proj),
+    ]
+
+
 def cases(build):
     return (make_cases() + plain_cases() + recursive_cases() + [read_only_case(), unenterable_case(), deep_case(36)] +
-            zux_cases())
+            zux_cases() + root_cases())

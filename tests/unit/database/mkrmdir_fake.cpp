@@ -44,23 +44,24 @@ protected:
         makeDir(path, "c:/treedata.zux", home);
     }
 
-    void remove(const char* dir, int recursive, const std::string& answers = "")
+    void remove(const char* dir, int recursive, const std::string& answers = "", int* home = &off)
     {
         fake::set_stdin(answers);
         sys::strcpy(path, dir);
-        deleteDir(path, "c:/treedata.zux", recursive, &off);
+        deleteDir(path, "c:/treedata.zux", recursive, home);
     }
 
-    // The tree file's lines without those below /PROJ/OLD.
-    static std::string cleaned()
+    // The tree file's lines without `dir` and those below it.
+    static std::string listedBut(const std::string& dir)
     {
         std::string t;
         for (const char* l : tree_lines) {
-            if (std::string(l).rfind("/PROJ/OLD", 0) != 0 || std::string(l) == "/PROJ/OLDER")
+            if (l != dir && std::string(l).rfind(dir + "/", 0) != 0)
                 t += std::string(l) + "\r\n";
         }
         return t;
     }
+    static std::string cleaned() { return listedBut("/PROJ/OLD"); }
 
     static std::string untouched() { return fake::file("C:\\TREEDATA.ZUX"); }
 };
@@ -206,7 +207,48 @@ TEST_F(MkRm, ReadOnlyFileStopsOnlyItsOwnBranch)
                      "Zux: Cannot remove directory: A", "Zux: Cannot remove directory: /PROJ/OLD"}),
               fake::err());
     EXPECT_EQ("C:\\PROJ\\OLD\\A\\\nC:\\PROJ\\OLD\\A\\DEEP\\\nC:\\PROJ\\OLD\\A\\DEEP\\F4\n", fake::tree("C:\\PROJ\\OLD"));
-    EXPECT_EQ(cleaned(), fake::file("C:\\TREEDATA.ZUX"));
+    // What is still there stays listed; what went does not.
+    EXPECT_EQ(listedBut("/PROJ/OLD/B"), fake::file("C:\\TREEDATA.ZUX"));
+}
+
+// The walk stays on the file system of the directory named: what another
+// one holds is left alone, and so is every directory above it.
+TEST_F(MkRm, AMountPointIsLeftAlone)
+{
+    fake::mount("C:\\PROJ\\OLD\\A");
+    remove("old", removeTree, "y\n");
+    EXPECT_EQ(lines({"Zux: A is a mount point: left alone.", "Zux: Cannot remove directory: /PROJ/OLD"}), fake::err());
+    EXPECT_EQ("C:\\PROJ\\OLD\\A\\\nC:\\PROJ\\OLD\\A\\DEEP\\\nC:\\PROJ\\OLD\\A\\DEEP\\F4\nC:\\PROJ\\OLD\\A\\F3\n",
+              fake::tree("C:\\PROJ\\OLD"));
+    EXPECT_EQ(listedBut("/PROJ/OLD/B"), fake::file("C:\\TREEDATA.ZUX"));
+}
+
+// However a root is named, with a home directory or without, it is refused
+// before anything is asked or removed.
+TEST_F(MkRm, ARootIsNeverRemoved)
+{
+    const struct {
+        const char* given;
+        int* home;
+        const char* shown;
+    } cases[] = {
+        {"", &off, "/"},     {"/", &off, "/"},    {"//", &off, "/"},      {"/.", &off, "/"},
+        {"\\", &off, "/"},   {"..\\", &off, "/"}, {"C:", &off, "/"},      {"c:\\.", &on, "c:/"},
+        {"d:", &off, "/"},   {"D:/", &on, "d:/"},  {"c:/PROJ/..", &on, "c:/"},
+    };
+    for (const auto& c : cases) {
+        for (int recursive : {removeOne, removeTree}) {
+            SetUp();
+            std::string before = fake::tree("C:\\");
+            std::string listed = untouched();
+            remove(c.given, recursive, "y\n", c.home);
+            EXPECT_EQ("Zux: Cannot remove directory: " + std::string(c.shown) + "\r\n", fake::err())
+                << c.given << " " << recursive;
+            EXPECT_EQ("", fake::out()) << c.given;
+            EXPECT_EQ(before, fake::tree("C:\\")) << c.given;
+            EXPECT_EQ(listed, untouched()) << c.given;
+        }
+    }
 }
 
 // A subdirectory that cannot be entered keeps all it holds; the walk does
