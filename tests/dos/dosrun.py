@@ -20,6 +20,7 @@ starts in parallel.
                                             # (DOSBox shows the attribute, does not enforce it)
                 stdin=b"",                  # standard input, and so the keys of getch()
                 cwd="C:\\",                 # current drive and directory at the start
+                dcwd="D:\\PROJ",            # the other drive's current directory (else its root)
                 check=fn)                   # fn(result) raises AssertionError when wrong
     results = run([case, ...], build="build")   # the results, in the order of the cases
 
@@ -79,7 +80,7 @@ CASE_SECONDS = 30       # how long one case may run
 class Case:
     def __init__(self, name, program, args="", env=None, files=None, dirs=(), mtimes=None,
                  cdrom="", image="", room=None, readonly=(), hidden=(), stdin=b"", cwd="C:\\",
-                 check=None):
+                 dcwd=None, check=None):
         if len(args) > 126:
             raise ValueError(f"{name}: a command tail has at most 126 characters")
         for k, v in (env or {}).items():
@@ -108,6 +109,9 @@ class Case:
                 raise ValueError(f"{name}: {path}: read-only and hidden entries need an image drive")
         self.stdin = stdin
         self.cwd = cwd
+        self.dcwd = dcwd
+        if dcwd and _split(dcwd)[0] == _split(cwd)[0]:
+            raise ValueError(f"{name}: dcwd must name the other drive's directory")
         self.check = check
 
 
@@ -321,8 +325,11 @@ def _start(cases, work, build, programs, results):
         with open(os.path.join(kdir, "CASE.TXT"), "wb") as f:
             f.write(case_file(case, program, f"E:\\{key}"))
         cwd_drive, cwd_parts = _split(case.cwd)
-        bat += ["e:", "mount -u c", mounts["C"], "mount -u d", mounts["D"],
-                f"{cwd_drive}:", "cd \\" + "\\".join(cwd_parts),
+        bat += ["e:", "mount -u c", mounts["C"], "mount -u d", mounts["D"]]
+        if case.dcwd:
+            other, other_parts = _split(case.dcwd)
+            bat.append(f"cd {other}:\\" + "\\".join(other_parts))
+        bat += [f"{cwd_drive}:", "cd \\" + "\\".join(cwd_parts),
                 f"E:\\LAUNCH.COM E:\\{key}\\CASE.TXT"]
     bat += ["e:", "exit"]
     with open(os.path.join(harness, "RUN.BAT"), "wb") as f:

@@ -232,7 +232,8 @@ def _case_machine(case, kernel, build, b, b_readonly, as_shell):
             files[dos_name] = f.read()
     drive, _, path = case.cwd.partition(":")
     launch = "A:\\LAUNCH.COM A:\\CASE.TXT"
-    return Machine(batch=[f"{drive}:", f"CD {path}", launch], files=files, kernel=kernel, case=case,
+    other = [f"CD {case.dcwd}"] if case.dcwd else []
+    return Machine(batch=other + [f"{drive}:", f"CD {path}", launch], files=files, kernel=kernel, case=case,
                    b=b, b_readonly=b_readonly, shell=launch if as_shell else None)
 
 

@@ -43,7 +43,7 @@ DOS_CASES_KERNEL = "fd12"
 # The modules of tests/dos/cases whose ZUX.EXE cases run here as they are
 # (those with a CD-ROM drive are left out: the machines have none).
 MODULES = ["zux_startup", "zux_driver_flow", "zux_driver_stack", "zux_stack", "zux_search",
-           "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm", "zux_data"]
+           "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm", "zux_data", "zux_drives"]
 # Their cases that show DOSBox rather than DOS; freedos_cases has what a
 # real kernel does there instead.
 DOSBOX_ONLY = {
@@ -107,7 +107,7 @@ def remove_hidden(r):
                         b"Zux: Cannot remove directory: /OLD\r\n"), r.stderr
     assert set(r.files) == {"D:/KEEP.TXT", "C:/TREEDATA.ZUX"}, sorted(r.files)
     assert r.dirs == {"D:/OLD", "D:/OLD/HID"}, sorted(r.dirs)
-    assert r.files["C:/TREEDATA.ZUX"] == lines("/"), r.files["C:/TREEDATA.ZUX"]
+    assert r.files["C:/TREEDATA.ZUX"] == lines("/", "/OLD"), r.files["C:/TREEDATA.ZUX"]
 
 
 # A path of 127 characters, the longest that zux keeps: more than DOS lets a
@@ -177,12 +177,26 @@ def said(stdout, stderr):
     return check
 
 
+# A change that fails for want of a diskette forgets nothing: the directory
+# is there again when the diskette is.
+NOT_READY_TREE = lines("b:/X", "c:/KEEP")
+
+
+def not_ready_kept(r):
+    ok(r)
+    assert b"Zux: Cannot change to b:/X\r\n" in r.stderr, r.stderr
+    assert r.files["C:/TREEDATA.ZUX"] == NOT_READY_TREE, r.files["C:/TREEDATA.ZUX"]
+
+
 def critical_cases(blank):
-    """(case, its diskette in B:, write-protected) with ZUXHOME on B:."""
+    """(case, its diskette in B:, write-protected) with ZUXHOME on B:, and
+    a change to B: with none in it."""
     return [(Case(f"zux: ZUXHOME=B:\\, {disk} in B:, zux {args} ends with its message", "ZUX.EXE", args=args,
                   env={"ZUXHOME": "B:\\"}, check=said(stdout, stderr)),
              blank if disk != "no diskette" else b"", disk != "no diskette")
-            for disk, args, stdout, stderr in CRITICAL]
+            for disk, args, stdout, stderr in CRITICAL] + [
+        (Case("zux: no diskette in B:, the failed change to b:/X leaves it listed", "ZUX.EXE", args="x",
+              env={"ZUXHOME": "C:\\"}, files={"C:/TREEDATA.ZUX": NOT_READY_TREE}, check=not_ready_kept), b"", False)]
 
 
 # ------------------------------------------------- the chooser on the screen

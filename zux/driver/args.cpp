@@ -120,18 +120,20 @@ static const OptionWord words[] = {
     {"-rmtree", Take::Dir, wholeTree},
 };
 
-// The value `arg` of the option word `word`; 0 when `word` takes no value.
-// *ended is set when the value ended the run.
+// The value `arg` of the option word `word`, a drive-relative name resolved
+// as the value is met; 0 when `word` takes no value. *ended is set when the
+// value ended the run.
 static int optionValue(RunState* run, const char* word, const char* arg, int* ended)
 {
+    static char value[DD_MAXDIR];
     for (const OptionWord& w : words) {
         if (sys::strcmp(word, w.word) != 0)
             continue;
-        if (sys::strlen(arg) > size_t(DD_MAXDIR - 1)) {
+        if (!resolvePath(value, arg)) {
             refuseLong(arg);
             *ended = 1;
         } else {
-            takeValue(run, w, arg);
+            takeValue(run, w, value);
         }
         return 1;
     }
@@ -141,9 +143,10 @@ static int optionValue(RunState* run, const char* word, const char* arg, int* en
 // A later directory argument replaces an earlier one.
 static int directoryArgument(RunState* run, const char* arg)
 {
-    if (!copyPath(run->dir, arg))
+    if (!copyPath(run->dir, arg) || !resolvePath(run->dir_path, arg))
         return refuseLong(arg);
     zux_fixpath(run->dir, DD_MAXDIR);
+    zux_fixpath(run->dir_path, DD_MAXDIR);
     return 0;
 }
 

@@ -115,9 +115,9 @@ void zux_flow(RunState* run)
         return;
     }
 
-    if (run->cd && run->dir[0] != '\0' && sys::diropens(run->dir)) {
-        announce(run, run->dir);
-        sys::chdir(run->dir);
+    if (run->cd && run->dir[0] != '\0' && sys::diropens(run->dir_path)) {
+        announce(run, run->dir_path);
+        sys::chdir(run->dir_path);
         recordCurrent(run);
         changeFinally(run);
         return;
@@ -139,9 +139,12 @@ void zux_flow(RunState* run)
     nameset pm = run->perfect_list;
     nameset wm = run->wild_list;
     bool none = isEmptyNamesetArray(pm) && isEmptyNamesetArray(wm);
-    if (none && !run->cd && sys::diropens(run->dir)) {
-        addToNamesetArray(textNew(run->dir), pm);
-        none = false;
+    if (none && !run->cd) {
+        changeDisk(run->dir_path, &run->use_HOME);
+        if (sys::diropens(run->dir_path)) {
+            addToNamesetArray(textNew(run->dir_path), pm);
+            none = false;
+        }
     }
 
     if (none) {

@@ -41,7 +41,11 @@ struct RunState {
     char aliasfile[DD_MAXDIR];
     char stackfile[DD_MAXDIR];
     char scandir[DD_MAXDIR];
+    // The directory argument as the search takes it ("d:src": src on drive
+    // d:), and as a directory of its own, where "d:src" is src in the
+    // current directory of drive d:.
     char dir[DD_MAXDIR];
+    char dir_path[DD_MAXDIR];
     char best_match[DD_MAXDIR];
     char tmp[DD_MAXDIR];
     char string[alias_size];
@@ -59,8 +63,9 @@ struct RunState {
 int zux_run(int argc, char** argv);
 
 // Defaults, the home directory and data-file names from the environment, the
-// collections, the ban list.
-void zux_startup(RunState* run);
+// collections, the ban list. False, said, when the home directory cannot be
+// used: the run ends with nothing done.
+bool zux_startup(RunState* run);
 // Takes the arguments after the program name once, left to right, each
 // option acting when met. 1 when an entry ended the run (no flow follows).
 int zux_arguments(RunState* run, int argc, char** argv);

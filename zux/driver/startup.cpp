@@ -23,37 +23,55 @@ static void setDefaults(RunState* run)
     run->ignore_case = 1;
 }
 
-// The home directory from "ZUXHOME", else "HOME", normalised into rootdir.
-// A value that cannot hold the longest data-file name is refused: the run
-// goes on as one without a home directory.
-static void findHome(RunState* run)
+// A variable of the environment that names a directory; an empty one
+// names none and counts as not set.
+static const char* dirVariable(const char* name)
+{
+    const char* value = sys::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// The home directory from "ZUXHOME", else "HOME", else the system's record
+// of the user's (the hosts'), normalised into rootdir. Without any (DOS)
+// the data files lie in the root of each drive. A home directory that
+// cannot hold the longest data-file name, or none where the system should
+// know one, is refused: the run ends, having touched nothing, rather than
+// put its files elsewhere.
+static bool findHome(RunState* run)
 {
     const char* name = "ZUXHOME";
-    const char* home = sys::getenv(name);
+    const char* home = dirVariable(name);
     if (!home) {
         name = "HOME";
-        home = sys::getenv(name);
+        home = dirVariable(name);
     }
-    if (!home)
-        return;
+    if (!home) {
+        home = sys::home_dir();
+        if (!home)
+            return true;
+        if (!*home) {
+            zux_warn("no home directory: set HOME or ZUXHOME; nothing done.\n");
+            return false;
+        }
+    }
     if (copyPath(run->rootdir, home)) {
         zux_fixpath(run->rootdir, DD_MAXDIR);
         char probe[DD_MAXDIR];
         if (joinPath(probe, run->rootdir, tree_suffix)) {
             run->use_HOME = 1;
-            return;
+            return true;
         }
     }
-    zux_warn("%s is too long (at most %d characters); going on without a home "
-             "directory.\n",
-             name, DD_MAXDIR - 1 - int(sizeof tree_suffix - 1));
-    run->rootdir[0] = '\0';
+    zux_warn("%s is too long (at most %d characters); nothing done.\n", name,
+             DD_MAXDIR - 1 - int(sizeof tree_suffix - 1));
+    return false;
 }
 
-void zux_startup(RunState* run)
+bool zux_startup(RunState* run)
 {
     setDefaults(run);
-    findHome(run);
+    if (!findHome(run))
+        return false;
     // Without a home directory the data files are in the root of the current
     // drive, the stack file in that of drive C.
     const char* home = run->use_HOME ? run->rootdir : "";
@@ -75,6 +93,7 @@ void zux_startup(RunState* run)
     run->DirStack = ZuxStackNew(default_stack_size);
 
     read_treefile(run->banfile, run->banned_dirs);
+    return true;
 }
 
 int zux_exit(RunState* run)
@@ -91,8 +110,7 @@ int zux_exit(RunState* run)
 int zux_run(int argc, char** argv)
 {
     static RunState run;
-    zux_startup(&run);
-    if (!zux_arguments(&run, argc, argv)) {
+    if (zux_startup(&run) && !zux_arguments(&run, argc, argv)) {
         ensureStackRead(&run);
         zux_flow(&run);
     }

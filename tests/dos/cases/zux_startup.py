@@ -1,7 +1,8 @@
 """ZUX.EXE start-up and argument loop on the real target: the help, version
 and licence texts byte for byte, options that end the run before anything is
 searched or changed, -g going on, and over-long input (a 300-character HOME,
-a 126-character command tail) handled without a crash."""
+a 126-character command tail) handled without a crash, and a home directory
+that cannot be used ending the run before anything is done."""
 from dosrun import Case
 
 TITLE = "zux  3.0.3  (Nov 25 2001) - Quillentor\n"
@@ -70,13 +71,7 @@ def graphics_goes_on(r):
     assert r.cwd == "C:\\", f"a run without a directory goes to the root, not {r.cwd}"
 
 
-def long_home(r):
-    assert r.error is None, r.error
-    assert r.status == 0, f"exit status {r.status}"
-    assert r.stderr.startswith(b"Zux: HOME is too long (at most 114 characters); "
-                               b"going on without a home directory.\r\n"), f"stderr:\n{r.stderr!r}"
-    assert r.stdout.endswith(b"-> /\r\n"), f"stdout:\n{r.stdout!r}"
-    assert r.cwd == "C:\\", f"final directory {r.cwd}"
+LONG_HOME_SAID = b"Zux: HOME is too long (at most 114 characters); nothing done.\r\n"
 
 
 def long_arg(r):
@@ -102,9 +97,8 @@ def cases(build):
         case("-L", "-L", exact(dos(LICENCE))),
         case("-g goes on to -v", "-g -v", exact(dos(VERSION), dos(GRAPHICS))),
         case("-g alone", "-g", graphics_goes_on),
-        case("HOME of 300 characters", "", long_home, env={"HOME": LONG_HOME}),
-        case("HOME of 300 characters, -L", "-L", exact(dos(LICENCE),
-             b"Zux: HOME is too long (at most 114 characters); going on without a home "
-             b"directory.\r\n"), env={"HOME": LONG_HOME}),
+        # It never becomes the root: nothing is scanned, searched or changed.
+        case("HOME of 300 characters", "", exact(b"", LONG_HOME_SAID), env={"HOME": LONG_HOME}),
+        case("HOME of 300 characters, -m new", "-m new", exact(b"", LONG_HOME_SAID), env={"HOME": LONG_HOME}),
         case("a 126-character argument", LONG_ARG, long_arg),
     ]

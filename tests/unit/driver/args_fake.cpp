@@ -123,34 +123,53 @@ TEST_F(Args, TheBanFileIsReadAtStartUp)
     EXPECT_STREQ(elementAtNamesetArray(1, run.banned_dirs), "/old");
 }
 
-TEST_F(Args, OverLongHomeIsRefusedAndTheRunGoesOnWithoutIt)
+// An empty variable counts as not set; without either, the system's record
+// of the user's home (on the hosts) serves, and without that the data files
+// lie in the root of each drive (DOS). A home that cannot be used ends the
+// run before anything is read or written: it never becomes the root.
+TEST_F(Args, TheHomeDirectoryOrNone)
 {
     std::string longHome = "C:\\" + std::string(297, 'h');
     std::string fits = "C:\\" + std::string(111, 'h');   // c:/ + 111 + /treedata.zux = 127
+    std::string fitsRoot = "c:/" + std::string(111, 'h');
     std::string tooLong = fits + "h";
+    const char* none = nullptr;
     const struct {
-        const char* name;
-        std::string value;
-        bool accepted;
-    } cases[] = {{"HOME", longHome, false},
-                 {"ZUXHOME", longHome, false},
-                 {"HOME", fits, true},
-                 {"HOME", tooLong, false}};
+        const char* zuxhome;
+        const char* home;
+        const char* recorded;   // what the system records
+        const char* rootdir;    // null: refused
+        const char* says;
+    } cases[] = {
+        {"", "C:\\H", none, "c:/H", ""},
+        {"", "", none, "/", ""},
+        {none, none, none, "/", ""},
+        {"", "", "C:\\PW", "c:/PW", ""},
+        {none, none, "", nullptr, "Zux: no home directory: set HOME or ZUXHOME; nothing done.\n"},
+        {none, fits.c_str(), none, fitsRoot.c_str(), ""},
+        {none, tooLong.c_str(), none, nullptr, "Zux: HOME is too long (at most 114 characters); nothing done.\n"},
+        {none, longHome.c_str(), none, nullptr, "Zux: HOME is too long (at most 114 characters); nothing done.\n"},
+        {longHome.c_str(), "C:\\H", none, nullptr,
+         "Zux: ZUXHOME is too long (at most 114 characters); nothing done.\n"},
+    };
     for (const auto& c : cases) {
         fake::reset();
-        fake::set_env(c.name, c.value.c_str());
+        fake::set_env("ZUXHOME", c.zuxhome);
+        fake::set_env("HOME", c.home);
+        fake::set_home_dir(c.recorded);
+        fake::put_file("C:\\BAN.ZUX", "/banned\r\n");
         RunState r;
-        zux_startup(&r);
-        EXPECT_EQ(r.use_HOME, c.accepted ? 1 : 0) << c.name << " of " << c.value.size();
-        if (c.accepted) {
-            EXPECT_EQ(std::string(r.treefile).size(), 127u);
-            EXPECT_EQ(fake::err(), "");
+        bool started = zux_startup(&r);
+        std::string name = std::string(c.zuxhome ? c.zuxhome : "-") + " " + (c.home ? c.home : "-");
+        if (c.rootdir) {
+            EXPECT_TRUE(started) << name;
+            EXPECT_STREQ(r.rootdir, c.rootdir) << name;
+            EXPECT_EQ(r.use_HOME, sys::strcmp(c.rootdir, "/") != 0 ? 1 : 0) << name;
+            EXPECT_EQ(fake::err(), "") << name;
         } else {
-            EXPECT_STREQ(r.rootdir, "/");
-            EXPECT_STREQ(r.treefile, "/treedata.zux");
-            EXPECT_STREQ(r.stackfile, "c:/stack.zux");
-            EXPECT_EQ(fake::err().rfind(std::string("Zux: ") + c.name + " is too long", 0), 0u)
-                << fake::err();
+            EXPECT_FALSE(started) << name;
+            EXPECT_EQ(withoutCr(fake::err()), c.says) << name;
+            EXPECT_EQ(getSizeOfNamesetArray(r.banned_dirs), 0) << name << ": the ban file is not read";
         }
         zux_exit(&r);
     }

@@ -94,14 +94,69 @@ TEST_F(Flow, RunEndingOptionsChangeNothing)
     }
 }
 
-TEST_F(Flow, AFailedChangeCleansTheTreeFile)
+// A failed change takes a directory out of the tree file only when it is
+// gone; one still there (refused for want of permission) stays listed.
+TEST_F(Flow, AFailedChangeForgetsOnlyWhatIsGone)
 {
-    fake::put_file("C:\\TREEDATA.ZUX", "/gone\r\n/gone/x\r\n/work\r\n");
-    zux({"gone"});
-    EXPECT_EQ(fake::cwd(), "C:\\WORK");
-    EXPECT_NE(withoutCr(fake::err()).find("Zux: Cannot change to /gone\n"), std::string::npos)
-        << fake::err();
-    EXPECT_EQ(fake::file("C:\\TREEDATA.ZUX"), "/work\r\n");
+    const char* listed = "/gone\r\n/gone/x\r\n/locked\r\n/locked/in\r\n/work\r\n";
+    const struct {
+        const char* arg;
+        const char* after;
+    } cases[] = {
+        {"gone", "/locked\r\n/locked/in\r\n/work\r\n"},
+        {"locked", listed},
+    };
+    fake::make_dirs("C:\\LOCKED\\IN");
+    fake::fail_chdir("C:\\LOCKED");
+    for (const auto& c : cases) {
+        fake::put_file("C:\\TREEDATA.ZUX", listed);
+        fake::clear_output();
+        zux({c.arg});
+        EXPECT_EQ(fake::cwd(), "C:\\WORK");
+        EXPECT_NE(withoutCr(fake::err()).find("Zux: Cannot change to /" + std::string(c.arg) + "\n"),
+                  std::string::npos)
+            << fake::err();
+        EXPECT_EQ(fake::file("C:\\TREEDATA.ZUX"), c.after) << c.arg;
+    }
+}
+
+// A drive-relative name is taken in the current directory of its drive, as
+// DOS takes it, wherever a directory is given; as the search argument,
+// d:sub still searches drive d: for sub.
+TEST_F(Flow, DriveRelativeNames)
+{
+    const struct {
+        std::vector<const char*> args;
+        const char* made;   // a directory there afterwards, or gone for -r
+        const char* cwd;
+    } cases[] = {
+        {{"-m", "C:NEW"}, "C:\\WORK\\NEW", "C:\\WORK"},
+        {{"-m", "d:new"}, "D:\\PROJ\\NEW", "D:\\PROJ"},
+        {{"-r", "C:SUB"}, nullptr, "C:\\WORK"},
+        {{"-c", "C:SUB"}, "C:\\SUB", "C:\\WORK\\SUB"},
+        {{"-c", "D:SUB"}, "C:\\SUB", "D:\\PROJ\\SUB"},
+        {{"-c", "D:"}, "C:\\SUB", "D:\\PROJ"},
+        {{"-f", "none.txt", "C:..\\SUB"}, "C:\\SUB", "C:\\SUB"},
+        {{"-f", "none.txt", "c:sub"}, "C:\\SUB", "C:\\WORK\\SUB"},
+        {{"d:sub"}, "C:\\SUB", "D:\\X\\SUB"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.args[0] + std::string(" ") + c.args.back();
+        fake::reset();
+        fake::add_drive('D');
+        for (const char* d : {"C:\\WORK\\SUB", "C:\\SUB", "D:\\PROJ\\SUB", "D:\\X\\SUB"})
+            fake::make_dirs(d);
+        fake::put_file("D:\\TREEDATA.ZUX", "/X/SUB\r\n");
+        sys::chdir("D:\\PROJ");
+        sys::chdir("C:\\WORK");
+        zux(c.args);
+        EXPECT_EQ(fake::cwd(), c.cwd) << name << ": " << fake::err();
+        if (c.made)
+            EXPECT_TRUE(fake::is_dir(c.made)) << name;
+        else
+            EXPECT_FALSE(fake::exists("C:\\WORK\\SUB")) << name;
+        EXPECT_TRUE(fake::is_dir("C:\\SUB")) << name;
+    }
 }
 
 TEST_F(Flow, JustGoStepsThroughTheSortedMatches)
