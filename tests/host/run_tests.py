@@ -26,16 +26,29 @@ BIG_TREE = [f"w/directory.{n:03d}" for n in range(80)]
 
 class Case:
     def __init__(self, name, args, files=None, dirs=(), env=None, limit=None, stdin=b"", cwd="w",
-                 readonly=(), check=None):
+                 readonly=(), locked=(), mounts=(), mounted_files=None, sandbox=False, passwd=None,
+                 check=None):
         self.name = name
         self.args = args
         self.files = dict(files or {})
         self.dirs = list(dirs)
-        self.env = dict(env or {})
+        self.env = dict(env or {})   # a value of None unsets the variable
         self.limit = limit      # blocks of 1024 bytes that a written file may reach
         self.stdin = stdin
         self.cwd = cwd
         self.readonly = list(readonly)
+        # Directories of mode 000, which the program then runs without the
+        # root's right to pass over permissions.
+        self.locked = list(locked)
+        # (folder, what is mounted there: another folder of the case, bound,
+        # or None for a new tmpfs), mounted once the files are laid out.
+        self.mounts = list(mounts)
+        self.mounted_files = dict(mounted_files or {})   # written once mounted
+        # The program sees every file system read-only but the case's folder,
+        # so that a fault can harm nothing outside it; `passwd` is then the
+        # password database it sees (its only source).
+        self.sandbox = sandbox or passwd is not None
+        self.passwd = passwd
         self.check = check
 
 
@@ -61,6 +74,40 @@ class Result:
         return sorted(found)
 
 
+# The program without the root's right to pass over permissions (and so
+# kept out of a directory of mode 000, as any other user is).
+NO_OVERRIDE = ["setpriv", "--bounding-set=-dac_override,-dac_read_search"]
+
+
+def sandboxed(case, root):
+    """The command that runs the rest of a command line in a mount namespace
+    of its own in which only `root` can be written."""
+    binds = f'mount --bind "{root}" "{root}"'
+    if case.passwd is not None:
+        with open(os.path.join(root, ".passwd"), "w") as f:
+            f.write(case.passwd.replace("@", root))
+        with open(os.path.join(root, ".nsswitch"), "w") as f:
+            f.write("passwd: files\n")
+        binds += (f' && mount --bind "{root}/.passwd" /etc/passwd'
+                  f' && mount --bind "{root}/.nsswitch" /etc/nsswitch.conf')
+    return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+            f'{binds} && mount -o remount,bind,ro / && exec "$@"', "sh"]
+
+
+def mount(case, root):
+    for at, what in case.mounts:
+        target = os.path.join(root, at)
+        source = ["-t", "tmpfs", "zuxtest"] if what is None else ["--bind", os.path.join(root, what)]
+        subprocess.run(["mount"] + source + [target], check=True)
+
+
+def unmount(root):
+    with open("/proc/self/mounts") as f:
+        points = [line.split()[1] for line in f if line.split()[1].startswith(root + "/")]
+    for point in sorted(points, reverse=True):
+        subprocess.run(["umount", "-l", point], check=False)
+
+
 def run_case(case, zux):
     root = tempfile.mkdtemp(prefix="zuxhost-")
     try:
@@ -73,20 +120,37 @@ def run_case(case, zux):
                 f.write(data.replace(b"@", root.encode()))
         for rel in case.readonly:
             os.chmod(os.path.join(root, rel), 0o444)
+        mount(case, root)
+        for rel, data in case.mounted_files.items():
+            with open(os.path.join(root, rel), "wb") as f:
+                f.write(data)
+        for rel in case.locked:
+            os.chmod(os.path.join(root, rel), 0)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.path.join(root, "home")}
-        env.update({k: v.replace("@", root) for k, v in case.env.items()})
+        env.update({k: v.replace("@", root) for k, v in case.env.items() if v is not None})
+        env = {k: v for k, v in env.items() if case.env.get(k, "") is not None}
         args = [a.replace("@", root) for a in case.args]
         limit = "" if case.limit is None else f"ulimit -f {case.limit}; "
         # A write past the limit raises SIGXFSZ, which would end the program:
         # ignored, the write fails with EFBIG instead, as a full disk's does.
         cmd = ["bash", "-c", f"trap '' XFSZ; {limit}exec \"$@\"", "zux", zux] + args
+        if case.locked:
+            cmd = NO_OVERRIDE + cmd
+        if case.sandbox:
+            cmd = sandboxed(case, root) + cmd
         proc = subprocess.run(cmd, cwd=os.path.join(root, case.cwd), env=env, input=case.stdin,
                               capture_output=True, timeout=60)
+        for rel in case.locked:
+            os.chmod(os.path.join(root, rel), 0o755)
         r = Result(root, proc)
         r.stdout = r.stdout.replace(root.encode(), b"@")
         r.stderr = r.stderr.replace(root.encode(), b"@")
         case.check(r)
     finally:
+        unmount(root)
+        for rel in case.locked:
+            if os.path.exists(os.path.join(root, rel)):
+                os.chmod(os.path.join(root, rel), 0o755)
         shutil.rmtree(root, ignore_errors=True)
 
 
@@ -289,16 +353,18 @@ def check_odd_names(r):
     assert all(m in r.stderr for m in named) and len(r.stderr) == sum(map(len, named)), r.stderr
 
 
-# Names holding a backslash: the tree file stores them normalised, as the
-# system's path would be, but the walk must go into the directories by their
-# own names, one of them a backslash alone (stored as its parent's path).
-SLASHED = ["w/B/end\\/in", "w/B/a\\b/c", "w/B/\\/x"]
+# Names holding a backslash, which every reader of a tree file takes for a
+# separator (a\b would read back as the path a/b): each is named and left
+# out with its subtree, one of them a backslash alone; the rest is scanned.
+SLASHED = ["w/B/end\\/in", "w/B/a\\b/c", "w/B/\\/x", "w/B/plain/x"]
 
 
 def check_slashed(r):
-    assert r.status == 0 and r.stderr == b"", (r.status, r.stderr)
-    assert sorted(tree_lines(r)) == sorted("@/w/B" + p for p in
-                                           ["", "", "/x", "/end", "/end/in", "/a/b", "/a/b/c"]), tree_lines(r)
+    assert r.status == 0, r.status
+    assert sorted(tree_lines(r)) == ["@/w/B", "@/w/B/plain", "@/w/B/plain/x"], tree_lines(r)
+    named = {f"Zux: Cannot store the path of @/w/B/{n}: left out with its subdirectories."
+             for n in ("end\\", "a\\b", "\\")}
+    assert set(r.stderr.decode().splitlines()) == named, r.stderr
 
 
 DEEP = "w/" + "/".join(c * 60 for c in "DEF")
@@ -351,7 +417,7 @@ def scale_cases():
              ["-S", "@/w/L"], dirs=[c[-1] for c in CHAINS], check=check_too_long),
         Case("scan: a name holding CR, LF or Ctrl-Z is named and left out", ["-S", "@/w/N"],
              dirs=["w/N/keep/inner"] + [f"w/N/{n}/below" for n in ODD], check=check_odd_names),
-        Case("scan: names holding a backslash are entered by their own names", ["-S", "@/w/B"],
+        Case("scan: a name holding a backslash is named and left out", ["-S", "@/w/B"],
              dirs=SLASHED, check=check_slashed),
         Case("scan: refuses where it could not come back", ["-S", "@/w/S"],
              files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP, "w/S/X"], cwd=DEEP,
@@ -371,10 +437,123 @@ def scale_cases():
     ]
 
 
+# ------------------------------------------------------------------ paths
+
+ROOT_REFUSED = b"Zux: Cannot remove directory: /\n"
+
+
+def root_refused(r):
+    """Refused before any question: "n" would have been the answer."""
+    assert r.status == 0, r.status
+    assert r.stderr == ROOT_REFUSED, r.stderr
+    assert b"Recursively" not in r.stdout, r.stdout
+    assert r.file("w/keep/file") == b"k", r.names()
+
+
+def mounted_left_alone(r):
+    """The bound folder and the tmpfs keep all they hold; the walk goes
+    round them, and the directories above them stay, listed."""
+    assert r.status == 0, r.status
+    said = set(r.stderr.decode().splitlines())
+    assert said == {"Zux: keep is a mount point: left alone.", "Zux: tmp is a mount point: left alone.",
+                    "Zux: Cannot remove directory: @/w/T"}, r.stderr
+    assert r.file("outside/file") == b"o" and r.file("outside/sub/f") == b"f", r.names()
+    assert r.file("w/T/tmp/made") == b"t", r.names()
+    assert not os.path.exists(os.path.join(r.root, "w/T/gone")), r.names()
+    assert r.file("home/treedata.zux") == lines("@/w", "@/w/T", "@/w/T/keep", "@/w/T/keep/sub"), \
+        r.file("home/treedata.zux")
+
+
+LOCKED_TREE = lines("@/w", "@/w/locked", "@/w/locked/in")
+
+
+def change_refused(r):
+    assert r.status == 0, r.status
+    assert b"Zux: Cannot change to @/w/locked\n" in r.stderr, r.stderr
+    assert r.file("home/treedata.zux") == LOCKED_TREE, r.file("home/treedata.zux")
+
+
+def locked_kept(r):
+    """The removal goes round what it cannot enter; the tree file keeps what
+    is still there and forgets what went."""
+    assert r.status == 0, r.status
+    assert set(r.stderr.decode().splitlines()) == {"Zux: Cannot remove directory: locked",
+                                                    "Zux: Cannot remove directory: @/w/R"}, r.stderr
+    assert not os.path.exists(os.path.join(r.root, "w/R/gone")), r.names()
+    assert r.file("home/treedata.zux") == lines("@/w", "@/w/R", "@/w/R/locked", "@/w/R/locked/in"), \
+        r.file("home/treedata.zux")
+
+
+def nothing_stored(r):
+    """From a directory whose path holds a backslash nothing is stored:
+    its path would read back as another one. (-c goes there and says
+    nothing: it only has nothing to put on the stack.)"""
+    assert r.status == 0, r.status
+    assert r.stderr.startswith(b"Zux: ") or r.stdout == b"-> sub\n", (r.stdout, r.stderr)
+    for f in ("treedata.zux", "extra.zux", "ban.zux", "alias.zux", "stack.zux"):
+        assert r.file("home/" + f) is None, f"home/{f}: {r.file('home/' + f)!r}"
+
+
+def stack_in(where):
+    """The run's data files are in `where`: the change is on its stack."""
+    def check(r):
+        assert r.status == 0 and r.stderr == b"", (r.status, r.stderr)
+        assert r.file(where + "/stack.zux") == b"0 0\n@/w/sub\n", r.names()
+        assert [n for n in r.names() if n.endswith(".zux")] == [where + "/stack.zux"], r.names()
+    return check
+
+
+def home_refused(says):
+    def check(r):
+        assert r.status == 0, r.status
+        assert r.stderr == says, r.stderr
+        assert r.stdout == b"", r.stdout
+        assert not [n for n in r.names() if n.endswith(".zux")], r.names()
+    return check
+
+
+LONG_ZUXHOME = "/" + "z" * 114
+NO_HOME = b"Zux: no home directory: set HOME or ZUXHOME; nothing done.\n"
+ROOT_ENTRY = "root:x:0:0:root:@/pw:/bin/sh\n"
+
+
+def path_cases():
+    keep = {"w/keep/file": b"k"}
+    return [
+        *[Case(f"-rmtree {arg!r} is refused before it asks", ["-rmtree", arg], files=keep, stdin=b"n\n",
+               sandbox=True, check=root_refused) for arg in ["", "/", "//", "/.", "/..", "@/w/../../../.."]],
+        Case("-r / is refused", ["-r", "/"], files=keep, sandbox=True, check=root_refused),
+        Case("-rmtree stays on the file system of the directory named", ["-rmtree", "@/w/T"],
+             files={"outside/file": b"o", "outside/sub/f": b"f", "w/T/gone/g": b"g",
+                    "home/treedata.zux": lines("@/w", "@/w/T", "@/w/T/gone", "@/w/T/keep", "@/w/T/keep/sub")},
+             dirs=["w/T/keep", "w/T/tmp"], mounts=[("w/T/keep", "outside"), ("w/T/tmp", None)],
+             mounted_files={"w/T/tmp/made": b"t"},
+             stdin=b"y\n", check=mounted_left_alone),
+        Case("a change refused for want of permission forgets nothing", ["locked"],
+             files={"home/treedata.zux": LOCKED_TREE}, dirs=["w/locked/in"], locked=["w/locked"],
+             check=change_refused),
+        Case("-rmtree forgets only what it removed", ["-rmtree", "@/w/R"],
+             files={"home/treedata.zux": lines("@/w", "@/w/R", "@/w/R/gone", "@/w/R/locked", "@/w/R/locked/in")},
+             dirs=["w/R/gone", "w/R/locked/in"], locked=["w/R/locked"], stdin=b"y\n", check=locked_kept),
+        *[Case(f"zux {' '.join(a)} in a directory whose name holds a backslash stores nothing", a,
+               dirs=["w/x\\y/sub"], cwd="w/x\\y", stdin=b"al\n", check=nothing_stored)
+          for a in (["-a"], ["-ee"], ["-b"], ["-l"], ["-c", "sub"], ["-m", "new"])],
+        Case("ZUXHOME empty is not set: HOME's", ["-c", "sub"], env={"ZUXHOME": ""}, dirs=["w/sub"],
+             sandbox=True, check=stack_in("home")),
+        Case("HOME empty is not set: the password database's", ["-c", "sub"], env={"HOME": ""},
+             dirs=["w/sub", "pw"], passwd=ROOT_ENTRY, check=stack_in("pw")),
+        Case("no HOME, no ZUXHOME, no entry in the password database: nothing done", ["-c", "sub"],
+             env={"HOME": None}, dirs=["w/sub"], passwd="", check=home_refused(NO_HOME)),
+        Case("a ZUXHOME too long: nothing done", ["-c", "sub"], env={"ZUXHOME": LONG_ZUXHOME}, dirs=["w/sub"],
+             sandbox=True, check=home_refused(b"Zux: ZUXHOME is too long (at most 114 characters); "
+                                              b"nothing done.\n")),
+    ]
+
+
 def main():
     args = arguments()
     zux = os.path.abspath(os.path.join(args.build, "host", "zux"))
-    cases = [c for c in full_disk_cases() + other_cases() + scale_cases() if args.k in c.name]
+    cases = [c for c in full_disk_cases() + other_cases() + scale_cases() + path_cases() if args.k in c.name]
     return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases])
 
 

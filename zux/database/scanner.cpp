@@ -67,14 +67,15 @@ bool stored_cwd(char* buf, int* use_HOME)
 }
 
 // Whether the line reader would give scan_path[start, len) back as it was
-// written: shorter than the lines it calls too long, and free of the bytes
-// that end or cut a line (LF, CR, and Ctrl-Z, which ends a DOS text file).
+// written: shorter than the lines it calls too long, free of the bytes that
+// end or cut a line (LF, CR, and Ctrl-Z, which ends a DOS text file), and of
+// the backslash of a host's name, which every reader takes for a separator.
 // Only scan_path[from, len) is looked at: the rest was looked at before.
 bool readable_line(int start, int from, int len)
 {
     for (int i = from > start ? from : start; i < len; ++i) {
         char c = scan_path[i];
-        if (c == '\n' || c == '\r' || c == 0x1A)
+        if (c == '\n' || c == '\r' || c == 0x1A || c == '\\')
             return false;
     }
     return len - start < DD_MAXDIR - 1;
@@ -121,8 +122,6 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile);
 void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File* outfile)
 {
     const char* name = rec.name;
-    // The path the system would report holds the name as it is; a name
-    // with a backslash in it is normalised as that path would be.
     bool plain;
     int n = copy_name(scan_real + at, name, &plain);
     int real_sub = at + n;
@@ -136,12 +135,6 @@ void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File
         if (known) {
             scan_path[len] = '/';
             sys::memcpy(scan_path + len + !root, name, size_t(n) + 1);
-            if (!plain && sys::strchr(name, '\\')) {
-                zux_fixpath(scan_path, DD_MAXDIR);
-                known = !sys::strchr(scan_path, '\\');
-                sub = int(sys::strlen(scan_path));
-                checked = 0;
-            }
         }
         why = !known ? "Cannot read the path of"
               : walk(sub, real_sub, checked, offset, outfile) ? nullptr
@@ -162,11 +155,10 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
     if (!readable_line(start, checked, len))
         return false;
     sys::fputline(scan_path + start, len - start, outfile);
-    // A system path ends in a separator at a root only: a drive's backslash,
-    // or the slash of a path that starts with one (where a name may end in a
-    // backslash).
+    // A system path ends in a separator at a root only (no name that is
+    // walked holds a backslash).
     char last = scan_real[real - 1];
-    bool real_root = last == '/' || (last == '\\' && scan_real[0] != '/');
+    bool real_root = last == '/' || last == '\\';
     int at = real + !real_root;
     // The separator where the path needs one, and the mask of every entry.
     sys::strcpy(scan_real + real, &"/*.*"[real_root]);
