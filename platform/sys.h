@@ -184,7 +184,9 @@ bool diropens(const char* path);
 // Whether the last failed call failed because its path is not there (no
 // such file or directory, or a part of the path that is none): false for
 // any other failure, such as no permission, a drive not ready or a network
-// gone, after which the path may well be there still.
+// gone, after which the path may well be there still. (DOS answers a change
+// of directory on a drive that is not there with "path not found" too: the
+// status query tells the two apart.)
 bool not_found();
 // Whether the directory `name`, in the current directory, is where another
 // file system is mounted, so that a walk that must stay on one file system

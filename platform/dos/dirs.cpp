@@ -110,8 +110,7 @@ int chdir(const char* path)
     return walk_call(ax, 0, dos_path.offset()) ? 0 : -1;
 }
 
-// A call of its own: each caller's share of it would cost more.
-__attribute__((noinline)) bool getcwd(char* buf, int size)
+bool getcwd(char* buf, int size)
 {
     return getdcwd(getdisk(), buf, size);
 }
@@ -202,6 +201,7 @@ int stat(const char* path, Stat* st)
     return -1;
 }
 
+// "File not found" or "path not found".
 bool not_found()
 {
     return (dos::last_error | 1) == path_not_found;

@@ -231,9 +231,9 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
         if (here[0])
             sys::strcpy(path, here);
     }
-    // However it was named ("", "C:\\", "/..", a drive-relative name in a
-    // drive's root), a root is never removed, nor anything in it. Only a
-    // root's stored form ends in a separator.
+    // However it was named ("", "/", "C:", "/..", or a drive-relative name
+    // in a drive's root), a root is never removed, nor anything in it. Only
+    // a root's stored form ends in a separator.
     if (path[sys::strlen(path) - 1] == '/') {
         zux_warn("Cannot remove directory: %s\n", path);
         return;

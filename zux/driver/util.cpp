@@ -15,7 +15,8 @@ int copyPath(char* dest, const char* src)
 int resolvePath(char* dest, const char* src)
 {
     dest[0] = 0;
-    if (has_drive(src) && src[2] != '/' && src[2] != '\\' && sys::getdcwd((src[0] | 0x20) - 'a', dest, DD_MAXDIR)) {
+    if (has_drive(src) && src[2] != '/' && src[2] != '\\' &&
+        sys::getdcwd((src[0] | 0x20) - 'a', dest, DD_MAXDIR)) {
         src += 2;
         // Only a root ends in a separator.
         char last = dest[sys::strlen(dest) - 1];
