@@ -21,6 +21,9 @@ starts in parallel.
                 stdin=b"",                  # standard input, and so the keys of getch()
                 cwd="C:\\",                 # current drive and directory at the start
                 dcwd="D:\\PROJ",            # the other drive's current directory (else its root)
+                cut="56 $ 1",               # the program ended right after the first of its
+                                            # INT 21h calls 56h on a name ending in "$"
+                                            # returns (tests/dos/launcher/launch.asm)
                 check=fn)                   # fn(result) raises AssertionError when wrong
     results = run([case, ...], build="build")   # the results, in the order of the cases
 
@@ -80,7 +83,7 @@ CASE_SECONDS = 30       # how long one case may run
 class Case:
     def __init__(self, name, program, args="", env=None, files=None, dirs=(), mtimes=None,
                  cdrom="", image="", room=None, readonly=(), hidden=(), stdin=b"", cwd="C:\\",
-                 dcwd=None, check=None):
+                 dcwd=None, cut="", check=None):
         if len(args) > 126:
             raise ValueError(f"{name}: a command tail has at most 126 characters")
         for k, v in (env or {}).items():
@@ -112,6 +115,7 @@ class Case:
         self.dcwd = dcwd
         if dcwd and _split(dcwd)[0] == _split(cwd)[0]:
             raise ValueError(f"{name}: dcwd must name the other drive's directory")
+        self.cut = cut
         self.check = check
 
 
@@ -279,7 +283,7 @@ def case_file(case, program, folder):
     """The launcher's case file for `case`: `program` is its DOS path, and
     its standard streams and result go to files in the DOS folder `folder`."""
     lines = [program, case.args, f"{folder}\\IN.TXT", f"{folder}\\OUT.TXT", f"{folder}\\ERR.TXT",
-             f"{folder}\\RES.TXT"] + [f"{k}={v}" for k, v in case.env.items()]
+             f"{folder}\\RES.TXT", case.cut] + [f"{k}={v}" for k, v in case.env.items()]
     return ("\r\n".join(lines) + "\r\n").encode("latin-1")
 
 

@@ -9,12 +9,21 @@
 ;   4  file for standard output  (created)
 ;   5  file for standard error   (created)
 ;   6  result file               (created)
-;   7… the child's environment, one NAME=value a line
+;   7  where to end the child, or nothing: "FF C N", see below
+;   8… the child's environment, one NAME=value a line
 ;
 ; The result file gets "exit N", "type N", "drive X" and "cwd \PATH" lines
 ; (exit code and termination type of function 4Dh, then the current drive
 ; and directory after the child ended), or one "error STEP N" line with the
 ; DOS error code of the step that failed.
+;
+; Ending the child: "FF C N" ends it right after the N-th (1 to 255) of its
+; INT 21h calls of function FFh (two hex digits) returns, as a Ctrl-Break
+; or a reset would in the middle of its work: the child gets no control
+; again and DOS closes its files (exit code 255). For function 40h only
+; writes to handles from 5 on count (files, not the standard devices);
+; for any other, only calls whose name at DS:DX ends in the character C
+; (upper case for a letter), or every call when C is "*".
 ;
 ; Memory (one segment, CS = DS = ES = SS):
 ;   100h        code and data
@@ -26,7 +35,7 @@
 
 CASE_MAX        equ     16384
 ENV_MAX         equ     16384
-LINES           equ     6
+LINES           equ     7
 PSP_TAIL        equ     80h
 PSP_FCB1        equ     5Ch
 PSP_FCB2        equ     6Ch
@@ -147,6 +156,7 @@ start:
         mov     [param_tail + 2], cs
         mov     [param_fcb1 + 2], cs
         mov     [param_fcb2 + 2], cs
+        call    arm_cut
         mov     [saved_sp], sp
         mov     dx, [line]
         mov     bx, param
@@ -160,6 +170,11 @@ start:
         mov     ds, bx
         mov     es, bx
         cld
+        pushf
+        push    ax
+        call    disarm_cut
+        pop     ax
+        popf
         jnc     .ran
         push    ax
         call    restore
@@ -238,6 +253,106 @@ write_result:
         int     21h
 .out:   mov     ax, 4C00h
         int     21h
+
+; Hooks INT 21h when line 7 says where to end the child.
+arm_cut:
+        mov     si, [line + 12]
+        cmp     byte [si], 0
+        je      .ret
+        call    hex_digit
+        mov     ah, al
+        mov     cl, 4
+        shl     ah, cl
+        call    hex_digit
+        or      al, ah
+        mov     [cut_fn], al
+        inc     si
+        lodsb
+        mov     [cut_char], al
+        inc     si
+        xor     ax, ax
+.count: mov     bl, [si]
+        sub     bl, '0'
+        cmp     bl, 9
+        ja      .counted
+        mov     bh, 10
+        mul     bh
+        add     al, bl
+        inc     si
+        jmp     .count
+.counted:
+        mov     [cut_left], al
+        mov     ax, 3521h
+        int     21h
+        mov     [old21], bx
+        mov     [old21 + 2], es
+        push    ds
+        pop     es
+        mov     dx, cut_hook
+        mov     ax, 2521h
+        int     21h
+        mov     byte [cut_armed], 1
+.ret:   ret
+
+; The hex digit at SI into AL, SI past it.
+hex_digit:
+        lodsb
+        cmp     al, '9'
+        ja      .letter
+        sub     al, '0'
+        ret
+.letter:
+        and     al, 0DFh                ; either case
+        sub     al, 'A' - 10
+        ret
+
+disarm_cut:
+        cmp     byte [cut_armed], 0
+        je      .ret
+        push    ds
+        lds     dx, [old21]
+        mov     ax, 2521h
+        int     21h
+        pop     ds
+        mov     byte [cut_armed], 0
+.ret:   ret
+
+; INT 21h while the child runs: counts the calls that line 7 names, and
+; ends the child when the last of them has returned.
+cut_hook:
+        cmp     ah, [cs:cut_fn]
+        jne     .chain
+        cmp     ah, 40h
+        jne     .name
+        cmp     bx, 5
+        jb      .chain
+        jmp     .count
+.name:  cmp     byte [cs:cut_char], '*'
+        je      .count
+        push    ax
+        push    si
+        mov     si, dx
+.end:   cmp     byte [si], 0
+        je      .last
+        inc     si
+        jmp     .end
+.last:  mov     al, [si - 1]
+        cmp     al, 'a'
+        jb      .cmp
+        cmp     al, 'z'
+        ja      .cmp
+        sub     al, 'a' - 'A'
+.cmp:   cmp     al, [cs:cut_char]
+        pop     si
+        pop     ax
+        jne     .chain
+.count: dec     byte [cs:cut_left]
+        jnz     .chain
+        pushf
+        call    far [cs:old21]
+        mov     ax, 4CFFh
+        int     21h
+.chain: jmp     far [cs:old21]
 
 ; Ends the line at SI with a NUL (dropping a CR before the LF) and leaves SI
 ; at the next line; at the end of the buffer SI stays on the final NUL.
@@ -358,6 +473,11 @@ param_fcb1      dw      fcb1, 0
 param_fcb2      dw      fcb2, 0
 
 saved   dw      0, 0, 0
+old21   dd      0
+cut_fn  db      0
+cut_char db     0
+cut_left db     0
+cut_armed db    0
 fcb1    times 37 db 0
 fcb2    times 37 db 0
 
