@@ -24,14 +24,20 @@ starts in parallel.
                 cut="56 $ 1",               # the program ended right after the first of its
                                             # INT 21h calls 56h on a name ending in "$"
                                             # returns (tests/dos/launcher/launch.asm)
+                then=[Case(...), ...],      # further runs, each on the drives the one
+                                            # before left, in its own cwd (their files,
+                                            # dirs and drive kinds are the first case's)
                 check=fn)                   # fn(result) raises AssertionError when wrong
     results = run([case, ...], build="build")   # the results, in the order of the cases
 
 A result has: stdout, stderr (bytes as written, CR LF included); status (exit
 code) and kind (termination type of INT 21h 4Dh); drive ("C") and cwd
-("C:\\SUB"), current when the program ended; files ({"C:/DATA/IN.TXT": bytes})
-and dirs ({"D:/EMPTY"}), what the drives hold afterwards; error (None, or why
-the case could not be run).
+("C:\\SUB"), current when the program ended; steps, the results of the runs of
+`then` (with these fields only); files ({"C:/DATA/IN.TXT": bytes})
+and dirs ({"D:/EMPTY"}), what the drives hold afterwards; attribs, the
+attributes of every entry of an image drive ({"D:/BAN.ZUX": "AHS"}: the letters
+of archive, hidden, system and read-only as set); error (None, or why the case
+could not be run).
 
 A session runs commands one after another, each starting on the drives, in
 the files and in the current directory that the one before left (the other
@@ -83,7 +89,7 @@ CASE_SECONDS = 30       # how long one case may run
 class Case:
     def __init__(self, name, program, args="", env=None, files=None, dirs=(), mtimes=None,
                  cdrom="", image="", room=None, readonly=(), hidden=(), stdin=b"", cwd="C:\\",
-                 dcwd=None, cut="", check=None):
+                 dcwd=None, cut="", then=(), check=None):
         if len(args) > 126:
             raise ValueError(f"{name}: a command tail has at most 126 characters")
         for k, v in (env or {}).items():
@@ -116,6 +122,7 @@ class Case:
         if dcwd and _split(dcwd)[0] == _split(cwd)[0]:
             raise ValueError(f"{name}: dcwd must name the other drive's directory")
         self.cut = cut
+        self.then = list(then)
         self.check = check
 
 
@@ -130,6 +137,8 @@ class Result:
         self.cwd = None
         self.files = {}
         self.dirs = set()
+        self.attribs = {}
+        self.steps = []
         self.error = None
 
     def __repr__(self):
@@ -218,6 +227,19 @@ def _fill(img, room, work):
     os.remove(filler)
 
 
+def attributes(img, drive):
+    """The attributes of every entry of the FAT file system `img` (an mtools
+    image name), by its path on `drive`."""
+    listing = subprocess.run(["mattrib", "-i", img, "-/", "::/"], env=MTOOLS, capture_output=True,
+                             text=True).stdout
+    found = {}
+    for line in listing.splitlines():
+        flags, _, path = line.partition("::/")
+        if path:
+            found[f"{drive}:/{path.upper()}"] = "".join(sorted(flags.replace(" ", "")))
+    return found
+
+
 def unpack(img, top):
     """Replaces the folder `top` with the files and directories of the FAT
     file system `img` (an mtools image name)."""
@@ -303,6 +325,26 @@ def parse_result(result, text):
             result.error = "launcher: " + value
 
 
+def _steps(case, key):
+    """(run, its folder on E:) for the case itself and each run of its `then`."""
+    yield case, key
+    for j, step in enumerate(case.then):
+        yield step, f"{key}\\T{j}"
+
+
+def _step_result(case, folder):
+    """The result of a run from the files that the launcher wrote in
+    `folder`, or None when it wrote none."""
+    res = _read(os.path.join(folder, "RES.TXT"))
+    if res is None:
+        return None
+    r = Result(case)
+    parse_result(r, res)
+    r.stdout = _read(os.path.join(folder, "OUT.TXT")) or b""
+    r.stderr = _read(os.path.join(folder, "ERR.TXT")) or b""
+    return r
+
+
 def _start(cases, work, build, programs, results):
     """One DOSBox start for `cases` (a list of (index, case)); fills the results
     of the cases that ran and returns the indexes of those that did not, and
@@ -318,23 +360,24 @@ def _start(cases, work, build, programs, results):
     bat = ["@echo off"]
     for n, (index, case) in enumerate(cases):
         key = f"K{n:03d}"
-        kdir = os.path.join(harness, key)
         root = os.path.join(work, key)
-        os.makedirs(kdir)
         mounts = _prepare(case, root)
-        with open(os.path.join(kdir, "IN.TXT"), "wb") as f:
-            f.write(case.stdin)
-        path = program_path(case.program, build)
-        program = path if _on_dos(path) else f"E:\\{names[path]}"
-        with open(os.path.join(kdir, "CASE.TXT"), "wb") as f:
-            f.write(case_file(case, program, f"E:\\{key}"))
-        cwd_drive, cwd_parts = _split(case.cwd)
         bat += ["e:", "mount -u c", mounts["C"], "mount -u d", mounts["D"]]
         if case.dcwd:
             other, other_parts = _split(case.dcwd)
             bat.append(f"cd {other}:\\" + "\\".join(other_parts))
-        bat += [f"{cwd_drive}:", "cd \\" + "\\".join(cwd_parts),
-                f"E:\\LAUNCH.COM E:\\{key}\\CASE.TXT"]
+        for step, folder in _steps(case, key):
+            kdir = os.path.join(harness, *folder.split("\\"))
+            os.makedirs(kdir)
+            with open(os.path.join(kdir, "IN.TXT"), "wb") as f:
+                f.write(step.stdin)
+            path = program_path(step.program, build)
+            program = path if _on_dos(path) else f"E:\\{names[path]}"
+            with open(os.path.join(kdir, "CASE.TXT"), "wb") as f:
+                f.write(case_file(step, program, f"E:\\{folder}"))
+        for step, folder in _steps(case, key):
+            cwd_drive, cwd_parts = _split(step.cwd)
+            bat += [f"{cwd_drive}:", "cd \\" + "\\".join(cwd_parts), f"E:\\LAUNCH.COM E:\\{folder}\\CASE.TXT"]
     bat += ["e:", "exit"]
     with open(os.path.join(harness, "RUN.BAT"), "wb") as f:
         f.write(("\r\n".join(bat) + "\r\n").encode("latin-1"))
@@ -344,7 +387,9 @@ def _start(cases, work, build, programs, results):
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     cmd = ["dosbox", "-conf", conf, "-noconsole", "-c", f"mount e {harness}", "-c", "e:", "-c", "RUN.BAT"]
     # DOSBox is stopped when no case has finished for CASE_SECONDS.
-    res_files = [os.path.join(harness, f"K{n:03d}", "RES.TXT") for n in range(len(cases))]
+    # A case has run when the last of its runs has.
+    res_files = [os.path.join(harness, *list(_steps(case, f"K{n:03d}"))[-1][1].split("\\"), "RES.TXT")
+                 for n, (_, case) in enumerate(cases)]
     proc = subprocess.Popen(cmd, env=env, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     done, deadline, timed_out = 0, time.monotonic() + START_SECONDS + CASE_SECONDS, False
@@ -360,17 +405,17 @@ def _start(cases, work, build, programs, results):
         time.sleep(0.1)
     not_run = []
     for n, (index, case) in enumerate(cases):
-        kdir = os.path.join(harness, f"K{n:03d}")
-        res = _read(os.path.join(kdir, "RES.TXT"))
-        if res is None:
+        key = f"K{n:03d}"
+        ran = [_step_result(step, os.path.join(harness, *folder.split("\\")))
+               for step, folder in _steps(case, key)]
+        if any(step is None for step in ran):
             not_run.append(index)
             continue
-        r = Result(case)
-        parse_result(r, res)
-        r.stdout = _read(os.path.join(kdir, "OUT.TXT")) or b""
-        r.stderr = _read(os.path.join(kdir, "ERR.TXT")) or b""
+        r = ran[0]
+        r.steps = ran[1:]
         root = os.path.join(work, f"K{n:03d}")
         for d in case.image:
+            r.attribs.update(attributes(os.path.join(root, d) + ".IMG", d))
             unpack(os.path.join(root, d) + ".IMG", os.path.join(root, d))
         collect(r, root)
         results[index] = r
@@ -408,8 +453,8 @@ def run(cases, build="build", jobs=None, keep=False):
             results[i] = Result(c)
             results[i].error = f"{program_path(c.program, build)} is missing: run make dos first"
     indexed = [(i, c) for i, c in enumerate(cases) if i not in results]
-    programs = sorted({program_path(c.program, build) for _, c in indexed
-                       if not _on_dos(c.program)})
+    programs = sorted({program_path(s.program, build) for _, c in indexed for s in [c] + c.then
+                       if not _on_dos(s.program)})
     jobs = jobs or os.cpu_count() or 2
     per_start = max(1, min(CASES_PER_START, -(-len(indexed) // jobs)))
     chunks = [indexed[i:i + per_start] for i in range(0, len(indexed), per_start)]

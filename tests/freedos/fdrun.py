@@ -27,7 +27,8 @@ ends when it returns and the kernel asks for a shell.
 
 A boot's result has: a (every file of A: after the run, by its path on the
 drive, "R/OUT.TXT"), b (B:'s image after the run, or None), root (the folder
-holding C/ and D/, the hard disks' files after the run), screens (the text
+holding C/ and D/, the hard disks' files after the run), attribs (the
+attributes of their entries, as dosrun gives them), screens (the text
 screen at each WaitScreen), marks (the MARK lines) and error (None, or why
 the batch did not run to its end, with the screen as it was left).
 
@@ -99,6 +100,7 @@ class Boot:
     a: dict = field(default_factory=dict)
     b: bytes = None
     root: str = ""
+    attribs: dict = field(default_factory=dict)
     screens: list = field(default_factory=list)
     marks: list = field(default_factory=list)
     error: str = None
@@ -154,10 +156,16 @@ def _boot_diskette(path, files, tmp):
     os.makedirs(folder)
     names = []
     for name, data in files.items():
-        names.append(os.path.join(folder, name))
-        with open(names[-1], "wb") as f:
+        if "/" not in name:
+            names.append(os.path.join(folder, name))
+        os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
     br.run_tool(["mcopy", "-i", path] + names + ["::/"])
+    # Files in folders ("T0/CASE.TXT") go there with their folders.
+    subdirs = sorted({name.split("/")[0] for name in files if "/" in name})
+    if subdirs:
+        br.run_tool(["mcopy", "-s", "-i", path] + [os.path.join(folder, d) for d in subdirs] + ["::/"])
 
 
 def _hard_disk(path, case, root, drive):
@@ -219,22 +227,46 @@ def boot(m, tmp, build="build"):
         with open(b_img, "rb") as f:
             result.b = f.read()
     for drive, img in disks:
+        result.attribs.update(dosrun.attributes(br._mimg(img, HD_START), drive))
         dosrun.unpack(br._mimg(img, HD_START), os.path.join(result.root, drive))
     return result
 
 
+def _steps(case):
+    """(run, the folder on A: of its files) for the case and each of its `then`."""
+    return [(case, "")] + [(step, f"T{j}/") for j, step in enumerate(case.then)]
+
+
 def _case_machine(case, kernel, build, b, b_readonly, as_shell):
-    program = dosrun.program_path(case.program, build)
-    name = os.path.basename(program).upper()
-    files = {"CASE.TXT": dosrun.case_file(case, f"A:\\{name}", "A:"), "IN.TXT": case.stdin}
-    for path, dos_name in ((program, name), (os.path.join(build, "dos", "LAUNCH.COM"), "LAUNCH.COM")):
-        with open(path, "rb") as f:
-            files[dos_name] = f.read()
-    drive, _, path = case.cwd.partition(":")
-    launch = "A:\\LAUNCH.COM A:\\CASE.TXT"
-    other = [f"CD {case.dcwd}"] if case.dcwd else []
-    return Machine(batch=other + [f"{drive}:", f"CD {path}", launch], files=files, kernel=kernel, case=case,
-                   b=b, b_readonly=b_readonly, shell=launch if as_shell else None)
+    if as_shell and case.then:
+        raise ValueError(f"{case.name}: the launcher as the shell runs one program")
+    with open(os.path.join(build, "dos", "LAUNCH.COM"), "rb") as f:
+        files = {"LAUNCH.COM": f.read()}
+    batch = [f"CD {case.dcwd}"] if case.dcwd else []
+    for step, folder in _steps(case):
+        program = dosrun.program_path(step.program, build)
+        name = os.path.basename(program).upper()
+        with open(program, "rb") as f:
+            files[name] = f.read()
+        dos_folder = "A:" + ("\\" + folder.rstrip("/") if folder else "")
+        files[folder + "CASE.TXT"] = dosrun.case_file(step, f"A:\\{name}", dos_folder)
+        files[folder + "IN.TXT"] = step.stdin
+        drive, _, path = step.cwd.partition(":")
+        batch += [f"{drive}:", f"CD {path}", f"A:\\LAUNCH.COM {dos_folder}\\CASE.TXT"]
+    return Machine(batch=batch, files=files, kernel=kernel, case=case,
+                   b=b, b_readonly=b_readonly, shell=batch[-1] if as_shell else None)
+
+
+def _step_result(case, a, folder):
+    """The result of a run from what the launcher wrote in `folder` of A:,
+    or None when it wrote nothing."""
+    if folder + "RES.TXT" not in a:
+        return None
+    r = dosrun.Result(case)
+    dosrun.parse_result(r, a[folder + "RES.TXT"])
+    r.stdout = a.get(folder + "OUT.TXT", b"")
+    r.stderr = a.get(folder + "ERR.TXT", b"")
+    return r
 
 
 def run_case(case, tmp, build="build", kernel="fd12", b=None, b_readonly=False, as_shell=False):
@@ -249,13 +281,13 @@ def run_case(case, tmp, build="build", kernel="fd12", b=None, b_readonly=False, 
     except Exception as exc:
         r.error = f"{type(exc).__name__}: {exc}"
         return r
-    if "RES.TXT" not in booted.a:
+    ran = [_step_result(step, booted.a, folder) for step, folder in _steps(case)]
+    if any(step is None for step in ran):
         r.error = booted.error or "the launcher wrote no result"
         return r
-    dosrun.parse_result(r, booted.a["RES.TXT"])
-    r.stdout = booted.a.get("OUT.TXT", b"")
-    r.stderr = booted.a.get("ERR.TXT", b"")
+    r, r.steps = ran[0], ran[1:]
     dosrun.collect(r, booted.root)
+    r.attribs = booted.attribs
     if booted.error and r.error is None:
         r.error = booted.error
     return r
