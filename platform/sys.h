@@ -267,8 +267,43 @@ struct Stat {
     uint16_t mode;
     int32_t mtime;                // seconds since 1 January 1970
     int32_t size;
+    uint8_t attrib;               // the DOS attributes; on the hosts 0
 };
 int stat(const char* path, Stat* st);   // 0 on success, -1 on failure
+
+// ------------------------------------------------- rewriting a file whole
+
+// A rewrite puts a new file in the place of an old one through two names
+// beside the old one: a work file, made new, written and closed, then renamed
+// to a complete name, which takes the old file's place (replace). What a run
+// that stopped half way left is settled by the next (settle_rewrite). DOS
+// runs one program at a time; on the hosts runs overlap, so a run holds its
+// work file from making it until it has taken its place, and no run takes
+// or removes a file that another holds.
+#ifdef SYS_DOS
+constexpr bool runs_overlap = false;
+#else
+constexpr bool runs_overlap = true;
+#endif
+// The file whose place a rewrite of `name` takes: `name` itself or, on the
+// hosts, the file that the symbolic link `name` leads to (so that the link
+// stays), in `buf` of `size` bytes; null when that does not fit.
+const char* rewrite_target(const char* name, char* buf, int size);
+// Makes `work`, a new file (failing when the name is taken), for the new
+// content of `target`, open for writing in text mode: with what `target` has
+// where it exists (DOS: the hidden and system attributes; the hosts: its
+// mode, and its owner and group where the run may set them), and held by
+// this run until release_work.
+File* fopen_work(const char* work, const char* target);
+// Lets go of what fopen_work holds, once the work file has taken its place
+// or is gone.
+void release_work();
+// Settles what a rewrite of `to` that stopped half way left: the complete
+// file `complete` takes the place of `to`, as replace does, and the work file
+// `work` is removed, each unless another run holds it. What is left, in bits:
+constexpr int complete_left = 1;    // `complete`: it could not take the place, or is held
+constexpr int rewrite_held = 2;     // a file that another run holds
+int settle_rewrite(const char* work, const char* complete, const char* to);
 
 // ---------------------------------------------------------------- console
 

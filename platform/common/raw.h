@@ -11,6 +11,9 @@ enum class Open { read, write, append, create_new };
 
 // Handles 0, 1 and 2 are the standard input, output and error streams.
 int open(const char* name, Open how);        // handle, or -1
+// While fopen_work opens its work file (create_new), the file the work file
+// takes the place of, for what it takes over from it; else null.
+extern const char* work_target;
 int read(int h, void* buf, int n);           // bytes read, 0 at the end, -1 on error
 // Bytes written, fewer when the disk is full (the text for the last failed
 // call then says so), -1 on error.

@@ -202,6 +202,16 @@ File* fopen(const char* name, const char* mode)
     return f;
 }
 
+const char* raw::work_target;
+
+File* fopen_work(const char* work, const char* target)
+{
+    raw::work_target = target;
+    File* f = fopen(work, "wx");
+    raw::work_target = nullptr;
+    return f;
+}
+
 void fwidebuf(File* f, int size)
 {
     if (size <= f->cap || f->buf != own_buffer(f))

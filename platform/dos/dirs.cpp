@@ -87,6 +87,7 @@ int entered_len = 3 + 63;
 // The record of the status query's own search: static, so that the DTA
 // never points into a stack frame that is gone.
 FindRecord stat_rec;
+Stat complete_stat;
 
 }  // namespace
 
@@ -159,6 +160,26 @@ int replace(const char* from, const char* to)
     return deleted ? 1 : -1;
 }
 
+// No links; one program at a time, so nothing is held by another run.
+const char* rewrite_target(const char* name, char*, int)
+{
+    return name;
+}
+
+void release_work()
+{
+}
+
+// The complete file is looked for first: replace deletes `to` before it
+// renames.
+int settle_rewrite(const char* work, const char* complete, const char* to)
+{
+    path_call(0x4100, work);
+    if (stat(complete, &complete_stat) != 0)
+        return 0;
+    return replace(complete, to) == 0 ? 0 : complete_left;
+}
+
 int findfirst(const char* pattern, FindRecord* rec, int attrib)
 {
     set_dta(rec);
@@ -182,6 +203,7 @@ int stat(const char* path, Stat* st)
     }
     if (findfirst(path, &stat_rec, attr_hidden | attr_system | attr_directory) == 0) {
         st->mode = attrib_mode(stat_rec.attrib);
+        st->attrib = stat_rec.attrib;
         st->mtime = find_mtime(&stat_rec);
         st->size = static_cast<int32_t>(stat_rec.size);
         // To its end, so that the search holds nothing of DOS's afterwards
@@ -192,6 +214,7 @@ int stat(const char* path, Stat* st)
     }
     if (enters(path)) {
         st->mode = attrib_mode(attr_directory);
+        st->attrib = attr_directory;
         st->mtime = 0;
         st->size = 0;
         return 0;

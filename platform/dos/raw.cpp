@@ -87,11 +87,21 @@ int open_existing(const char* name, uint16_t access)
     return dos::call(r) ? r.ax : -1;
 }
 
-// 3Ch truncates a file that exists; 5Bh fails instead.
+Stat target_stat;
+
+// 3Ch truncates a file that exists; 5Bh fails instead. A work file gets the
+// hidden and system attributes of the file it takes the place of, and is
+// marked as changed, as DOS marks every file it writes.
 int create(const char* name, bool only_new)
 {
+    uint16_t attrib = 0;
+    if (work_target) {
+        attrib = attr_archive;
+        if (stat(work_target, &target_stat) == 0)
+            attrib |= target_stat.attrib & (attr_hidden | attr_system);
+    }
     dos::DosPath path(name);
-    dos::Regs r{static_cast<uint16_t>(only_new ? 0x5B00 : 0x3C00), 0, 0, path.offset(), 0, 0};
+    dos::Regs r{static_cast<uint16_t>(only_new ? 0x5B00 : 0x3C00), 0, attrib, path.offset(), 0, 0};
     return dos::call(r) ? r.ax : -1;
 }
 

@@ -37,6 +37,8 @@ void fail_stat(const char* path);
 void fail_chdir(const char* path);
 // Another file system is mounted on this directory from now on.
 void mount(const char* path);
+// Another run holds this file from now on: a work file it is writing.
+void hold(const char* path);
 // The current directory of the current drive, as DOS reports it: "C:\A\B".
 std::string cwd();
 int disk();                                  // 0 for A:

@@ -30,6 +30,7 @@ struct Node {
     bool stat_fails = false;
     bool chdir_fails = false;
     bool mounted = false;
+    bool held = false;     // by another run
     uint32_t serial = 0;   // order of making, increasing along `kids`
     std::string data;
     Node* parent = nullptr;
@@ -362,6 +363,12 @@ void mount(const char* path)
         n->mounted = true;
 }
 
+void hold(const char* path)
+{
+    if (Node* n = resolve(path))
+        n->held = true;
+}
+
 std::string cwd()
 {
     return full_path(drives[current].cwd, current);
@@ -418,6 +425,12 @@ int open(const char* name, Open how)
             f = fake::add(dir, leaf, false);
         if (how == Open::write)
             f->data.clear();
+        // As DOS: a work file takes the hidden and system attributes of
+        // the file it takes the place of, and is marked as changed.
+        if (how == Open::create_new && work_target) {
+            Node* old = fake::resolve(work_target);
+            f->attrib = static_cast<uint8_t>(attr_archive | (old ? old->attrib & (attr_hidden | attr_system) : 0));
+        }
     }
     int h = fake::next_handle++;
     fake::handles[h] = fake::Handle{f, how == Open::append ? f->data.size() : 0, how != Open::read};
@@ -643,8 +656,34 @@ int replace(const char* from, const char* to)
         fake::error_text = "Permission denied";
         return deleted ? 1 : -1;
     }
-    f->name = leaf;
+    f->name = fake::upper(leaf);
     return 0;
+}
+
+const char* rewrite_target(const char* name, char*, int)
+{
+    return name;
+}
+
+void release_work()
+{
+}
+
+// As DOS, but that a file another run holds (fake::hold) is left alone.
+int settle_rewrite(const char* work, const char* complete, const char* to)
+{
+    int left = 0;
+    Node* w = fake::resolve(work);
+    if (w && w->held)
+        left |= rewrite_held;
+    else if (w)
+        remove_node(work, false);
+    Node* c = fake::resolve(complete);
+    if (c && c->held)
+        left |= complete_left | rewrite_held;
+    else if (c && replace(complete, to) != 0)
+        left |= complete_left;
+    return left;
 }
 
 bool diropens(const char* path)
@@ -721,6 +760,7 @@ int stat(const char* path, Stat* st)
     if (!(n->attrib & attr_readonly))
         mode |= mode_write;
     st->mode = mode;
+    st->attrib = n->attrib;
     st->mtime = n->mtime;
     st->size = static_cast<int32_t>(n->data.size());
     return 0;

@@ -321,6 +321,7 @@ int stat(const char* path, Stat* st)
     if (s.st_mode & S_IXUSR)
         mode |= mode_exec;
     st->mode = mode;
+    st->attrib = 0;
     st->mtime = static_cast<int32_t>(s.st_mtime);
     st->size = static_cast<int32_t>(s.st_size);
     return 0;

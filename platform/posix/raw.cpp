@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/common/raw.h"
+#include "platform/posix/work.h"
 
 namespace sys::raw {
 
@@ -12,6 +13,8 @@ const bool crlf = false;
 
 int open(const char* name, Open how)
 {
+    if (how == Open::create_new && work_target)
+        return open_work(name, work_target);
     int flags = how == Open::read ? O_RDONLY
               : how == Open::write ? O_WRONLY | O_CREAT | O_TRUNC
               : how == Open::create_new ? O_WRONLY | O_CREAT | O_EXCL

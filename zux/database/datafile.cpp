@@ -1,4 +1,5 @@
-// Writing the data files through work files, and reading them back.
+// Writing the data files through work and complete files, and reading them
+// back.
 #include "zux/database/datafile.h"
 #include "zux/zorq/error.h"
 
@@ -6,24 +7,12 @@
 
 namespace {
 
-// The last character of a work file's name, tried in turn until a name is
-// free: "treedata.zu$", then "treedata.zu0" and on. The first is the one
-// that a reader takes for a missing data file.
-constexpr char work_marks[] = "$0123456789";
+constexpr char work_mark = '$';
+constexpr char complete_mark = '!';
 
 // In static storage, which code reaches in fewer bytes than the stack.
 sys::Stat status;
-char taken_work[DD_MAXDIR];   // the work file that data_open takes
-
-bool work_name(const char* name, char mark, char* work)
-{
-    size_t len = sys::strlen(name);
-    if (len == 0 || len >= DD_MAXDIR || name[len - 1] == mark)
-        return false;
-    sys::memcpy(work, name, len + 1);
-    work[len - 1] = mark;
-    return true;
-}
+DataFile reading;   // the names of the file that data_open opens
 
 bool exists(const char* name)
 {
@@ -44,30 +33,59 @@ bool is_zux_name(const char* name)
     return true;
 }
 
+// The files of a rewrite of `name`: the one it replaces, and beside that
+// its work and complete files, named by the last character. False when
+// there is none, or they would be the file itself. Every name lives in a
+// path buffer, so that the names beside it fit one too.
+bool name_files(DataFile* d, const char* name)
+{
+    d->f = nullptr;
+    d->name = name;
+    d->busy = false;
+    const char* t = sys::rewrite_target(name, d->link, DD_MAXDIR);
+    d->target = t;
+    size_t n = t ? sys::strlen(t) : 0;
+    if (n == 0 || t[n - 1] == work_mark || t[n - 1] == complete_mark)
+        return false;
+    sys::strcpy(d->work, t);
+    sys::strcpy(d->complete, t);
+    d->work[n - 1] = work_mark;
+    d->complete[n - 1] = complete_mark;
+    return true;
+}
+
+int settle(DataFile* d)
+{
+    return sys::settle_rewrite(d->work, d->complete, d->target);
+}
+
 }  // namespace
 
 bool data_rewrite(DataFile* d, const char* name)
 {
-    d->f = nullptr;
-    d->name = name;
-    if (exists(name) &&
+    if (!name_files(d, name))
+        return false;
+    if (exists(d->target) &&
         ((status.mode & sys::mode_type) == sys::mode_dir || !(status.mode & sys::mode_write)))
         return false;
-    for (const char* mark = work_marks; *mark; ++mark) {
-        if (!work_name(name, *mark, d->work))
-            continue;
-        d->f = sys::fopen(d->work, "wx");
-        if (d->f)
-            return true;
-        // Only a name that is taken is worth passing over.
-        if (!exists(d->work))
-            return false;
+    // A complete file that could not take the data file's place would come
+    // back in the place of what is written now.
+    int left = settle(d);
+    if (left) {
+        if (sys::runs_overlap && (left & sys::rewrite_held)) {
+            zux_warn("%s is being written by another run; it is left as it is.\n", name);
+            d->busy = true;
+        }
+        return false;
     }
-    return false;
+    d->f = sys::fopen_work(d->work, d->target);
+    return d->f != nullptr;
 }
 
 bool data_append(DataFile* d, const char* name)
 {
+    d->name = name;
+    d->busy = false;
     sys::File* old = data_open(name);
     if (!old && exists(name))
         return false;
@@ -87,28 +105,36 @@ bool data_append(DataFile* d, const char* name)
     return true;
 }
 
+void data_refused(const DataFile* d, const char* fmt)
+{
+    if (!(sys::runs_overlap && d->busy))
+        zux_warn(fmt, d->name);
+}
+
+// No complete file is there to be replaced by the work file: the rewrite
+// settled it before it began, and no other run can begin one while this
+// run holds its work file.
 bool data_commit(DataFile* d)
 {
     const char* why;
     bool written = sys::fclose(d->f, &why) == 0;
     d->f = nullptr;
-    if (!written) {
-        zux_warn("cannot write %s: %s; the file is left as it was.\n", d->name, why);
-        sys::unlink(d->work);
-        return false;
+    const char* made = d->work;
+    int replaced = -1;
+    if (written && sys::replace(d->work, d->complete) == 0) {
+        made = d->complete;
+        replaced = sys::replace(d->complete, d->target);
     }
-    int replaced = sys::replace(d->work, d->name);
-    if (replaced == 0)
-        return true;
-    why = sys::syserror();
+    if (written && replaced != 0)
+        why = sys::syserror();
     if (replaced < 0) {
-        zux_warn("cannot replace %s: %s; the file is left as it was.\n", d->name, why);
-        sys::unlink(d->work);
-    } else {
-        zux_warn("cannot rename %s to %s: %s; the next run takes %s.\n", d->work,
-                 d->name, why, d->work);
+        zux_warn("cannot write %s: %s; the file is left as it was.\n", d->name, why);
+        sys::unlink(made);
+    } else if (replaced > 0) {
+        zux_warn("cannot rename %s to %s: %s; the next run takes %s.\n", made, d->name, why, made);
     }
-    return false;
+    sys::release_work();
+    return replaced == 0;
 }
 
 void data_abandon(DataFile* d)
@@ -118,6 +144,7 @@ void data_abandon(DataFile* d)
     sys::fclose(d->f);
     d->f = nullptr;
     sys::unlink(d->work);
+    sys::release_work();
 }
 
 bool data_close_read(sys::File* f, const char* name)
@@ -132,10 +159,9 @@ bool data_close_read(sys::File* f, const char* name)
 
 sys::File* data_open(const char* name)
 {
-    if (sys::File* f = sys::fopen(name, "r"))
-        return f;
-    if (!is_zux_name(name) || !work_name(name, work_marks[0], taken_work) || exists(name) ||
-        !exists(taken_work))
-        return nullptr;
-    return sys::fopen(sys::replace(taken_work, name) == 0 ? name : taken_work, "r");
+    if (is_zux_name(name) && name_files(&reading, name) && (settle(&reading) & sys::complete_left)) {
+        if (sys::File* f = sys::fopen(reading.complete, "r"))
+            return f;
+    }
+    return sys::fopen(name, "r");
 }

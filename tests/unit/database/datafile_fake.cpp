@@ -1,9 +1,11 @@
 // Writing the data files against the fake platform: every writer of a data
 // file under every fault leaves the old file byte for byte, says so and
-// leaves no work file; a work file never goes over a file that is there; an
-// append starts after the text a reader sees, on a line of its own; a data
-// file lost between the delete and the rename of a replacement is taken back
-// from its work file.
+// leaves no work file; an append starts after the text a reader sees, on a
+// line of its own; what a rewrite cut short left (a work file, a complete
+// file, a complete file without its data file) is settled by the next reader
+// and writer; a file another run holds is neither taken nor removed, and its
+// writers write nothing; the attributes of a replaced file stay; a path that
+// would not read back is not written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,21 +156,6 @@ TEST_F(DataFileFake, WhatCannotBeReplacedIsNotOpened)
     EXPECT_EQ("", fake::err());
 }
 
-// Files named like the work files belong to someone: each is passed over,
-// and none is changed or removed.
-TEST_F(DataFileFake, WorkFileNamesThatAreTakenArePassedOver)
-{
-    ASSERT_TRUE(fake::put_file("C:\\D\\T.ZUX", lines({"/OLD"})));
-    ASSERT_TRUE(fake::put_file("C:\\D\\T.ZU$", "mine"));
-    ASSERT_TRUE(fake::put_file("C:\\D\\T.ZU0", "mine too"));
-    cleanTreeFile("C:\\D\\T.ZUX", "/NONE");
-    EXPECT_EQ(lines({"/OLD"}), fake::file("C:\\D\\T.ZUX"));
-    EXPECT_EQ("mine", fake::file("C:\\D\\T.ZU$"));
-    EXPECT_EQ("mine too", fake::file("C:\\D\\T.ZU0"));
-    EXPECT_EQ("C:\\D\\T.ZU$\nC:\\D\\T.ZU0\nC:\\D\\T.ZUX\n", fake::tree("C:\\D"));
-    EXPECT_EQ("", fake::err());
-}
-
 // What a DOS reader sees ends at the first Ctrl-Z; a last line without its
 // line end gets one before the new line.
 TEST_F(DataFileFake, AppendStartsAfterTheTextAReaderSees)
@@ -200,17 +187,75 @@ TEST_F(DataFileFake, AppendStartsAfterTheTextAReaderSees)
     EXPECT_EQ("C:\\D\\NEW.ZUX\n", fake::tree("C:\\D"));
 }
 
+// What a rewrite of the data file from OLD to NEW can have left when it was
+// cut short, and which content the data file then has.
+const struct {
+    const char* what;
+    const char* work;       // null: no such file
+    const char* complete;
+    bool data_file;
+    bool newest;            // NEW, from the complete file; else OLD
+} cuts[] = {
+    {"while writing its work file", "/NE", nullptr, true, false},
+    {"with its work file written whole", "/NEW\r\n", nullptr, true, false},
+    {"after the work file became complete", nullptr, "/NEW\r\n", true, true},
+    {"after the old file was deleted", nullptr, "/NEW\r\n", false, true},
+};
+
+void plant(const std::string& name, const char* work, const char* complete, bool data_file)
+{
+    std::string stem = name.substr(0, name.size() - 1);
+    if (data_file)
+        ASSERT_TRUE(fake::put_file(name.c_str(), lines({"/OLD"})));
+    if (work)
+        ASSERT_TRUE(fake::put_file((stem + "$").c_str(), work));
+    if (complete)
+        ASSERT_TRUE(fake::put_file((stem + "!").c_str(), complete));
+}
+
+// The next reader and the next writer of every data file find it as the cut
+// left it, whole, and leave neither work nor complete file; names that are
+// not zux's stay.
+TEST_F(DataFileFake, WhatACutRewriteLeftIsSettledFirst)
+{
+    for (const auto& cut : cuts) {
+        for (bool reads : {true, false}) {
+            SetUp();
+            plant("C:\\D\\T.ZUX", cut.work, cut.complete, cut.data_file);
+            ASSERT_TRUE(fake::put_file("C:\\D\\T.ZU0", "not zux's"));
+            SCOPED_TRACE(std::string(cut.what) + (reads ? ", read" : ", appended to"));
+            std::string content = cut.newest ? lines({"/NEW"}) : lines({"/OLD"});
+            if (reads) {
+                nameset n = namesetNew();
+                read_treefile("C:\\D\\T.ZUX", n);
+                ASSERT_EQ(1, getSizeOfNamesetArray(n));
+                EXPECT_STREQ(cut.newest ? "/NEW" : "/OLD", elementAtNamesetArray(0, n));
+                freeNameset(n, withTexts);
+            } else {
+                addCurPathToFile("C:\\D\\T.ZUX", &off, 0);
+                content += lines({"/W"});
+            }
+            EXPECT_EQ(content, fake::file("C:\\D\\T.ZUX"));
+            std::string names = fake::tree("C:\\D");
+            EXPECT_TRUE(names == "C:\\D\\T.ZU0\nC:\\D\\T.ZUX\n" || names == "C:\\D\\T.ZUX\nC:\\D\\T.ZU0\n")
+                << names;
+            EXPECT_EQ("", fake::err());
+        }
+    }
+}
+
 // The run stopped between the delete and the rename: the message names the
-// work file, which holds the new content, and the next reader takes it.
-TEST_F(DataFileFake, ALostDataFileIsTakenFromItsWorkFile)
+// complete file, which holds the new content, and the next reader takes it.
+TEST_F(DataFileFake, ALostDataFileIsTakenFromItsCompleteFile)
 {
     ASSERT_TRUE(fake::put_file("C:\\D\\TREE.ZUX", lines({"/OLD", "/KEEP"})));
-    fake::fail_after(fake::Fault::replace_rename, 0);
+    // The work file's rename to the complete name works, the next fails.
+    fake::fail_after(fake::Fault::replace_rename, 1);
     cleanTreeFile("C:\\D\\TREE.ZUX", "/OLD");
-    EXPECT_EQ("Zux: cannot rename C:\\D\\TREE.ZU$ to C:\\D\\TREE.ZUX: Permission denied; "
-              "the next run takes C:\\D\\TREE.ZU$.\r\n",
+    EXPECT_EQ("Zux: cannot rename C:\\D\\TREE.ZU! to C:\\D\\TREE.ZUX: Permission denied; "
+              "the next run takes C:\\D\\TREE.ZU!.\r\n",
               fake::err());
-    EXPECT_EQ("C:\\D\\TREE.ZU$\n", fake::tree("C:\\D"));
+    EXPECT_EQ("C:\\D\\TREE.ZU!\n", fake::tree("C:\\D"));
 
     nameset n = namesetNew();
     read_treefile("C:\\D\\TREE.ZUX", n);
@@ -221,23 +266,101 @@ TEST_F(DataFileFake, ALostDataFileIsTakenFromItsWorkFile)
     EXPECT_EQ(lines({"/KEEP"}), fake::file("C:\\D\\TREE.ZUX"));
 }
 
-// Only a data file of zux has a work file to be taken from; on a drive that
-// cannot be written the work file is read where it is.
-TEST_F(DataFileFake, OnlyDataFilesAreTakenFromWorkFiles)
+// Only a data file of zux is settled; on a drive that cannot be written the
+// complete file is read in the place of the data file.
+TEST_F(DataFileFake, OnlyDataFilesAreSettled)
 {
     ASSERT_TRUE(fake::put_file("C:\\D\\LIST.TX$", "mine"));
+    ASSERT_TRUE(fake::put_file("C:\\D\\LIST.TX!", "mine too"));
     EXPECT_EQ(nullptr, data_open("C:\\D\\LIST.TXT"));
-    EXPECT_EQ("C:\\D\\LIST.TX$\n", fake::tree("C:\\D"));
+    EXPECT_EQ("C:\\D\\LIST.TX$\nC:\\D\\LIST.TX!\n", fake::tree("C:\\D"));
 
     fake::add_drive('R');
-    ASSERT_TRUE(fake::put_file("R:\\STACK.ZU$", "0 0\r\n/A\r\n"));
+    ASSERT_TRUE(fake::put_file("R:\\STACK.ZUX", "0 0\r\n/OLD\r\n"));
+    ASSERT_TRUE(fake::put_file("R:\\STACK.ZU!", "0 0\r\n/A\r\n"));
     fake::readonly_drive('R');
     ZuxStack ws = ZuxStackNew(10);
     stack_read(ws, "R:\\STACK.ZUX");
     ASSERT_EQ(1, ws->size);
     EXPECT_STREQ("/A", ws->dir[0]);
     freeZuxStack(ws, withTexts);
-    EXPECT_EQ("R:\\STACK.ZU$\n", fake::tree("R:\\"));
+    EXPECT_EQ("R:\\STACK.ZUX\nR:\\STACK.ZU!\n", fake::tree("R:\\"));
+}
+
+// Another run holds its work file (writing it) or its complete file (about
+// to put it in place): a reader reads what is whole, the complete file when
+// there is one, and leaves both; every writer says that the file is being
+// written, and nothing else, writes nothing and falls back on nothing.
+TEST_F(DataFileFake, FilesAnotherRunHoldsAreLeftToIt)
+{
+    for (const char* held : {"$", "!"}) {
+        for (const Writer& w : writers) {
+            SetUp();
+            std::string path = std::string("C:\\D\\") + w.file;
+            std::string mine = path.substr(0, path.size() - 1) + held;
+            ASSERT_TRUE(fake::put_file(path.c_str(), lines({"/OLD"})));
+            ASSERT_TRUE(fake::put_file(mine.c_str(), lines({"/THEIRS"})));
+            fake::hold(mine.c_str());
+            fake::set_env("TEMP", "C:\\W");
+            SCOPED_TRACE(std::string(w.what) + " beside a held " + held);
+            std::string before = fake::tree("C:\\");
+            fake::clear_output();
+            w.write();
+            const std::string said = std::string(w.file) + " is being written by another run; it is left as it is.\r\n";
+            const std::string err = fake::err();
+            EXPECT_EQ(0u, err.find("Zux: ")) << err;
+            EXPECT_EQ(err.size() - said.size(), err.find(said)) << err;
+            EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+            EXPECT_EQ(before, fake::tree("C:\\"));
+            EXPECT_EQ(lines({"/OLD"}), fake::file(path.c_str()));
+            EXPECT_EQ(lines({"/THEIRS"}), fake::file(mine.c_str()));
+
+            sys::File* f = data_open(path.c_str());
+            ASSERT_NE(nullptr, f);
+            char line[DD_MAXDIR];
+            getline(line, DD_MAXDIR, f);
+            sys::fclose(f);
+            EXPECT_STREQ(*held == '!' ? "/THEIRS" : "/OLD", line);
+            EXPECT_EQ(before, fake::tree("C:\\"));
+        }
+    }
+}
+
+// A rewrite changes the content only: the hidden and system attributes of
+// the file it replaces stay, and the file is marked as changed.
+TEST_F(DataFileFake, EveryWriterKeepsTheAttributes)
+{
+    for (const Writer& w : writers) {
+        SetUp();
+        std::string path = std::string("C:\\D\\") + w.file;
+        ASSERT_TRUE(fake::put_file(path.c_str(), lines({"/OLD", "/KEEP"})));
+        fake::set_attrib(path.c_str(), sys::attr_hidden | sys::attr_system);
+        w.write();
+        SCOPED_TRACE(w.what);
+        sys::Stat st;
+        ASSERT_EQ(0, sys::stat(path.c_str(), &st));
+        EXPECT_EQ(sys::attr_hidden | sys::attr_system | sys::attr_archive, st.attrib);
+        EXPECT_NE(lines({"/OLD", "/KEEP"}), fake::file(path.c_str()));
+    }
+}
+
+// A current directory of 127 characters would be read back as a line too
+// long: it is refused, with its parents too, and the file stays.
+TEST_F(DataFileFake, APathThatWouldNotReadBackIsNotAdded)
+{
+    int home = 1;
+    std::string deep = "C:\\W\\" + std::string(DD_MAXDIR - 1 - 5, 'L');   // c:/W/LLL..., 127
+    ASSERT_TRUE(fake::make_dirs(deep.c_str()));
+    ASSERT_EQ(0, sys::chdir(deep.c_str()));
+    ASSERT_TRUE(fake::put_file("C:\\D\\T.ZUX", lines({"/OLD"})));
+    for (int parents : {0, 1}) {
+        fake::clear_output();
+        addCurPathToFile("C:\\D\\T.ZUX", &home, parents);
+        std::string path = "c:/W/" + deep.substr(5);
+        EXPECT_EQ("Zux: cannot store " + path + " in C:\\D\\T.ZUX: nothing written.\r\n", fake::err());
+        EXPECT_EQ(lines({"/OLD"}), fake::file("C:\\D\\T.ZUX"));
+        EXPECT_EQ("", fake::out());
+    }
 }
 
 // A read error before the end of the old file: appending or cleaning would
