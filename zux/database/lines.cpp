@@ -1,5 +1,27 @@
-// The line reader of the data files.
+// The line reader of the data files, and what its writers may write.
 #include "zux/database/lines.h"
+
+#include "zux/zorq/error.h"
+
+bool storable_line(const char* s, int n)
+{
+    if (n > line_max)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        char c = s[i];
+        if (c == '\n' || c == '\r' || c == 0x1A || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+bool storable_path(const char* path, const char* file)
+{
+    if (storable_line(path, int(sys::strlen(path))))
+        return true;
+    zux_warn("cannot store %s in %s: nothing written.\n", path, file);
+    return false;
+}
 
 // Reads runs straight from the stream's buffer: the same characters are
 // consumed as by a loop that takes one character at a time, stores it, and

@@ -5,6 +5,19 @@
 #include "platform/sys.h"
 
 constexpr int DD_MAXDIR = 128;   // size of every path buffer, NUL included
+// The longest line that getline gives back whole, with DD_MAXDIR as its limit:
+// one of DD_MAXDIR - 1 characters or more is reported and split.
+constexpr int line_max = DD_MAXDIR - 2;
+
+// Whether the `n` bytes at `s` read back as the one line they are: at most
+// line_max of them, none that ends or cuts a line (LF, CR, and Ctrl-Z, which
+// ends a DOS text file), and no backslash, which every reader takes for a
+// separator (a stored path has none; a host's name may). Every writer of a
+// data file asks this.
+bool storable_line(const char* s, int n);
+// Whether `path` can be stored as a line of the data file `file`; false,
+// said, when it cannot, and nothing is to be written then.
+bool storable_path(const char* path, const char* file);
 
 // One line of at most lim - 1 characters into `s`, its line feed consumed and
 // every carriage return dropped; a longer line is reported and the rest is

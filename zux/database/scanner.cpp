@@ -28,6 +28,7 @@ char scan_path[DD_MAXDIR];
 // Room for a name, or for "/*.*", after the longest path.
 char scan_real[DD_MAXDIR + sys::find_name_size];
 int scan_extra;
+DataFile scan_out;   // the tree file being written
 
 
 bool open_output(DataFile* out, const char* name, int append)
@@ -67,18 +68,12 @@ bool stored_cwd(char* buf, int* use_HOME)
 }
 
 // Whether the line reader would give scan_path[start, len) back as it was
-// written: shorter than the lines it calls too long, free of the bytes that
-// end or cut a line (LF, CR, and Ctrl-Z, which ends a DOS text file), and of
-// the backslash of a host's name, which every reader takes for a separator.
-// Only scan_path[from, len) is looked at: the rest was looked at before.
+// written. Only the bytes of scan_path[from, len) are looked at: the rest
+// were looked at before.
 bool readable_line(int start, int from, int len)
 {
-    for (int i = from > start ? from : start; i < len; ++i) {
-        char c = scan_path[i];
-        if (c == '\n' || c == '\r' || c == 0x1A || c == '\\')
-            return false;
-    }
-    return len - start < DD_MAXDIR - 1;
+    int at = from > start ? from : start;
+    return len - start <= line_max && storable_line(scan_path + at, len - at);
 }
 
 // Copies a name with its NUL to `d`; its length. `*plain` tells whether it
@@ -199,10 +194,10 @@ void changeDisk(char* path, int* use_HOME)
         sys::strcpy(path, "/");
 }
 
-void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
+bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
 {
     if (!dir)
-        return;
+        return false;
     const char* why = "Cannot enter";
     if (sys::chdir(dir) == 0) {
         // Without its full path a directory gets no line, and neither do the
@@ -219,7 +214,7 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
             sys::chdir(scan_real);
             sys::chdir("..");
             if (written)
-                return;
+                return true;
             why = "Cannot store the path of";
         } else {
             sys::chdir("..");
@@ -228,6 +223,7 @@ void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
     }
     char parent[DD_MAXDIR];
     left_out(why, parent, stored_cwd(parent, use_HOME) ? int(sys::strlen(parent)) : 0, dir);
+    return false;
 }
 
 void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME)
@@ -262,18 +258,30 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
         }
     }
     // A relative tree file means something only in the directory it lists:
-    // it has no fallback.
-    DataFile out;
-    if (!open_output(&out, treefile, append) && (scanreldir || !open_fallback(&out, treefile, append))) {
-        sys::fputs("Zux: error opening treefile for write.\n", sys::err);
-        if (!scanreldir)
-            sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
-        return;
+    // it has no fallback. A tree file that another run is writing is left
+    // to it.
+    DataFile& out = scan_out;
+    if (!open_output(&out, treefile, append)) {
+        if (sys::runs_overlap && out.busy)
+            return;
+        if (scanreldir || !open_fallback(&out, treefile, append)) {
+            sys::fputs("Zux: error opening treefile for write.\n", sys::err);
+            if (!scanreldir)
+                sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
+            return;
+        }
     }
     sys::fwidebuf(out.f, tree_buffer);
-    finddirs(path, &offset, out.f, use_HOME);
+    bool scanned = finddirs(path, &offset, out.f, use_HOME);
     // Back in the directory where the file was opened, so that a relative
     // file name names the same file.
     sys::chdir(saved);
-    data_commit(&out);
+    // Without even the root's line the scan found nothing: what the file
+    // held stays.
+    if (scanned) {
+        data_commit(&out);
+    } else {
+        data_abandon(&out);
+        sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
+    }
 }

@@ -8,7 +8,8 @@
 
 // `path` and `treefile` are path buffers, normalised in place; `treefile`
 // names the fallback file instead when that is what was written. Refuses,
-// doing nothing, when it could not come back to the current directory.
+// doing nothing, when it could not come back to the current directory. A
+// scan that writes not even the line of `path` changes no file, and says so.
 // `scanreldir` is fullPaths or relativePaths (treefile.h), `append`
 // writeTree or appendTree.
 void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME);
@@ -17,8 +18,8 @@ constexpr int appendTree = 1;   // the lines added to what it holds
 // Writes `dir` and every directory below it, each line cut by `*offset`
 // characters; the current directory is where `dir` is to be found. Each
 // directory it cannot list is named in a message, and left out with its
-// subtree.
-void finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME);
+// subtree. False when that is `dir` itself: nothing was written.
+bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME);
 // The current directory into `saved` (a path buffer), checked by entering it
 // again, for a command that changes directory to come back to. False, with
 // the refusal said, when it cannot: the command then touches nothing.

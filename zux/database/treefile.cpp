@@ -96,8 +96,11 @@ void addCurPathToFile(const char* filename, int* use_HOME, int parents)
         zux_warn("error: cannot read the current directory.\n");
         return;
     }
+    // Its ancestors are shorter, and hold no other bytes.
+    if (!storable_path(tree_dir, filename))
+        return;
     if (!data_append(&data, filename)) {
-        zux_warn("error opening file %s for write.\n", filename);
+        data_refused(&data, "error opening file %s for write.\n");
         return;
     }
     sys::strcpy(tree_line, tree_dir);
@@ -118,7 +121,7 @@ bool rewrite_tree(DataFile* d, const char* filename)
 {
     if (data_rewrite(d, filename))
         return true;
-    zux_warn("error opening tree-file %s for write.\n", filename);
+    data_refused(d, "error opening tree-file %s for write.\n");
     return false;
 }
 

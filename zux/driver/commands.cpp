@@ -13,6 +13,9 @@
 #include "zux/zorq/error.h"
 
 static const char relative_suffix[] = "/rtdata.zux";
+// The alias file being written, in static storage, which code reaches in
+// fewer bytes than the stack.
+static DataFile alias_out;
 
 int refuseLong(const char* arg)
 {
@@ -187,26 +190,35 @@ void commandAlias(RunState* run)
     bool ended = end > line && end[-1] == '\n';
     if (ended)
         *--end = '\0';
-    if (end > line && end[-1] == '\r') {
+    bool fits = true;
+    if (end > line && end[-1] == '\r')
         *--end = '\0';
-    } else if (!ended && end == line + alias_size - 1) {
-        zux_warn("alias too long (at most %d characters); nothing stored.\n", alias_size - 2);
-        return;
-    }
+    else if (!ended && end == line + alias_size - 1)
+        fits = false;
     if (end == line)
         return;
+    // The reader takes the first word of a line for the alias: no blank or
+    // control character, Ctrl-Z (the end of a DOS text file) among them.
+    for (const char* p = line; p < end; ++p)
+        fits = fits && static_cast<unsigned char>(*p) > ' ';
+    if (!fits) {
+        zux_warn("an alias is one word of at most %d characters; nothing stored.\n", alias_size - 2);
+        return;
+    }
     if (!sys::getcwd(run->tmp, DD_MAXDIR)) {
         zux_warn("cannot read the current directory.\n");
         return;
     }
-    DataFile d;
-    if (!data_append(&d, run->aliasfile)) {
-        zux_warn("error opening file %s for write.\n", run->aliasfile);
-        return;
-    }
     zux_fixpath(run->tmp, DD_MAXDIR);
     rmDriveLetter(run->tmp, &run->use_HOME);
-    sys::fprintf(d.f, "%s %s\n", run->string, run->tmp);
-    if (data_commit(&d))
+    if (!storable_path(run->tmp, run->aliasfile))
+        return;
+    DataFile* d = &alias_out;
+    if (!data_append(d, run->aliasfile)) {
+        data_refused(d, "error opening file %s for write.\n");
+        return;
+    }
+    sys::fprintf(d->f, "%s %s\n", run->string, run->tmp);
+    if (data_commit(d))
         sys::printf("Zux: %s added to aliasfile %s\n", run->tmp, run->aliasfile);
 }

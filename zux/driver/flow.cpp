@@ -36,8 +36,8 @@ static void announce(RunState* run, const char* target)
     changeDisk(run->best_match, &run->use_HOME);
 }
 
-// The directory now current, as the system reports it, goes on the stack;
-// best_match becomes that full path.
+// The directory now current, as the system reports it, goes on the stack
+// where the stack file can hold it; best_match becomes that full path.
 static void recordCurrent(RunState* run)
 {
     if (!sys::getcwd(run->tmp, DD_MAXDIR))
@@ -45,6 +45,8 @@ static void recordCurrent(RunState* run)
     zux_fixpath(run->tmp, DD_MAXDIR);
     if (sys::strchr(run->tmp, '/')) {
         sys::strcpy(run->best_match, run->tmp);
+        if (!storable_path(run->tmp, run->stackfile))
+            return;
         stack_add(run->DirStack, run->tmp);
         stack_write(run->DirStack, run->stackfile);
     }

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The stack file being written, in static storage, which code reaches in
+// fewer bytes than the stack.
+DataFile stack_out;
+
 // A decimal integer in free format: white space, an optional sign, digits.
 // Values beyond 16 bits stop at the limit.
 bool read_int(sys::File* f, int16_t* value)
@@ -118,17 +122,17 @@ int stack_write(ZuxStack ws, const char* stackfilename)
 {
     if (!ws || ws->maxsize <= 0)
         return 0;
-    DataFile d;
-    if (!data_rewrite(&d, stackfilename)) {
-        zux_warn("Error opening stack-file %s for write.\n", stackfilename);
+    DataFile* d = &stack_out;
+    if (!data_rewrite(d, stackfilename)) {
+        data_refused(d, "Error opening stack-file %s for write.\n");
         return 0;
     }
-    sys::fprintf(d.f, "%d %d\n", ws->lastadded, ws->current);
+    sys::fprintf(d->f, "%d %d\n", ws->lastadded, ws->current);
     for (int16_t i = 0; i < ws->size && i < ws->maxsize; ++i) {
         if (ws->dir[i])
-            sys::fprintf(d.f, "%s\n", ws->dir[i]);
+            sys::fprintf(d->f, "%s\n", ws->dir[i]);
     }
-    data_commit(&d);
+    data_commit(d);
     return 0;
 }
 

@@ -350,6 +350,37 @@ TEST_F(Scanner, OnlyLinesThatReadBackAreWritten)
     EXPECT_EQ("C:\\", fake::cwd());
 }
 
+// A root that is there but cannot be entered gives not even its own line:
+// in every mode the scan writes nothing, the old file stays, and both the
+// root and the failed scan are named.
+TEST_F(Scanner, ARootThatCannotBeEnteredLeavesTheFile)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        int rel, append;
+    } modes[] = {
+        {"a rescan", "c:/treedata.zux", fullPaths, writeTree},
+        {"an appending scan", "c:/treedata.zux", fullPaths, appendTree},
+        {"a relative scan", "c:/proj/rtdata.zux", relativePaths, writeTree},
+    };
+    for (const auto& m : modes) {
+        SetUp();
+        small_tree();
+        std::string file = m.rel ? "C:\\PROJ\\RTDATA.ZUX" : "C:\\TREEDATA.ZUX";
+        ASSERT_TRUE(fake::put_file(file.c_str(), lines({"/OLD"})));
+        fake::fail_chdir("C:\\PROJ");
+        fake::clear_output();
+        scan("c:/proj", m.file, m.rel, m.append, &off);
+        SCOPED_TRACE(m.what);
+        EXPECT_EQ(lines({"/OLD"}), fake::file(file.c_str()));
+        EXPECT_EQ(lines({"Zux: Cannot enter /proj: left out with its subdirectories.",
+                         "Zux: error: cannot open directory /proj"}),
+                  fake::err());
+        EXPECT_EQ(std::string::npos, fake::tree("C:\\").find(".ZU$")) << "a work file is left";
+    }
+}
+
 // A relative scan of a root whose own full path cannot be reported could
 // cut no line right: the message, and no file.
 TEST_F(Scanner, RelativeRootWithoutAFullPath)

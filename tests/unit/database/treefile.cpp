@@ -182,6 +182,42 @@ TEST(Treefile, ReadlineReadsWhatGetlineReads)
     sys::unlink(tree_name);
 }
 
+// What storable_line accepts, written as a line, is read back as that one
+// line; what it refuses is too long for the reader, or holds a byte that
+// ends or cuts a line.
+TEST(Treefile, StorableLinesReadBack)
+{
+    char longest[DD_MAXDIR], over[DD_MAXDIR];
+    fill(longest, "/", 'x', line_max - 1);
+    fill(over, "/", 'x', line_max);
+    const struct {
+        const char* s;
+        bool storable;
+    } cases[] = {
+        {"/A/B", true}, {"", true}, {longest, true}, {"/A\tB\x01", true},
+        {over, false}, {"/A\rB", false}, {"/A\nB", false}, {"/A\x1A" "B", false},
+    };
+    for (const auto& c : cases) {
+        int n = int(sys::strlen(c.s));
+        EXPECT_EQ(c.storable, storable_line(c.s, n)) << c.s;
+        if (!c.storable)
+            continue;
+        sys::File* f = sys::fopen(tree_name, "w");
+        ASSERT_NE(f, nullptr);
+        sys::fprintf(f, "%s\n", c.s);
+        sys::fclose(f);
+        f = sys::fopen(tree_name, "r");
+        ASSERT_NE(f, nullptr);
+        char line[DD_MAXDIR];
+        EXPECT_EQ(n, getline(line, DD_MAXDIR, f));
+        EXPECT_STREQ(c.s, line);
+        EXPECT_EQ(0, getline(line, DD_MAXDIR, f));
+        EXPECT_TRUE(sys::feof(f));
+        sys::fclose(f);
+    }
+    sys::unlink(tree_name);
+}
+
 TEST(Treefile, LongLinesSplitAt127)
 {
     char content[260], want[300], got[400];

@@ -284,7 +284,9 @@ TEST_F(Flow, RemovalKeepsTheMainTreeFileUpToDate)
 }
 
 // The alias prompt: what is typed, up to its line end, goes to the alias file
-// with the current directory; nothing typed touches nothing.
+// with the current directory; nothing typed touches nothing, and neither
+// does an alias that would not read back as typed (too long, or not one
+// word).
 TEST_F(Flow, AliasLines)
 {
     const std::string fits(254, 'f');
@@ -301,6 +303,9 @@ TEST_F(Flow, AliasLines)
         {"\r\n", nullptr},
         {fits + "\r\n", fits.c_str()},
         {over + "\n", nullptr},
+        {"my proj\r\n", nullptr},
+        {" wk\r\n", nullptr},
+        {"w\tk\n", nullptr},
     };
     for (const auto& c : cases) {
         fake::reset();
@@ -319,6 +324,8 @@ TEST_F(Flow, AliasLines)
         } else {
             EXPECT_FALSE(found) << c.typed.size();
             EXPECT_EQ(out, prompt);
+            // Only what held an alias is refused with a message.
+            EXPECT_EQ(c.typed.size() > 2, fake::err().find("nothing stored") != std::string::npos) << c.typed;
         }
     }
 }
