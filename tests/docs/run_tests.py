@@ -75,17 +75,20 @@ def check_format(path):
 
 # ----------------------------------------------------------------- options
 
-# zux_warn(fmt, ...) writes "Zux: " before its format.
+# zux_warn(fmt, ...) writes "Zux: " before its format, and so does
+# data_refused(file, fmt) through it.
 WARN_PREFIX = "Zux: "
 
 
 def c_strings(path):
     """The string literals of a C++ source, adjacent ones joined, unescaped;
-    the format of a zux_warn call with the prefix that the call writes."""
+    the format of a zux_warn or data_refused call with the prefix that the
+    call writes."""
     text = open(path, encoding="latin-1").read()
     text = re.sub(r"//[^\n]*", "", text)
     found = []
-    for run in re.finditer(r'(\bzux_warn\(\s*)?("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)', text):
+    for run in re.finditer(r'(\bzux_warn\(\s*|\bdata_refused\([^,()]*,\s*)?'
+                           r'("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)', text):
         parts = re.findall(r'"((?:[^"\\\n]|\\.)*)"', run.group(2))
         literal = "".join(parts).encode("latin-1").decode("unicode_escape")
         found.append(WARN_PREFIX + literal if run.group(1) else literal)

@@ -183,10 +183,11 @@ def fill_image(case, top, img, drive):
     for dirpath, dirnames, filenames in os.walk(top):
         rel = os.path.relpath(dirpath, top)
         at = "::" if rel == "." else "::/" + rel.replace(os.sep, "/")
-        for n in sorted(dirnames):
-            _mtools("mmd", "-i", img, f"{at}/{n}")
-        for n in sorted(filenames):
-            _mtools("mcopy", "-m", "-i", img, os.path.join(dirpath, n), f"{at}/{n}")
+        # One call a folder, each making its entries in name order.
+        if dirnames:
+            _mtools("mmd", "-i", img, *[f"{at}/{n}" for n in sorted(dirnames)])
+        if filenames:
+            _mtools("mcopy", "-m", "-i", img, *[os.path.join(dirpath, n) for n in sorted(filenames)], f"{at}/")
     for path in case.readonly:
         if _split(path)[0] == drive:
             _mtools("mattrib", "-i", img, "+r", "::/" + "/".join(_split(path)[1]))
@@ -245,8 +246,8 @@ def unpack(img, top):
     file system `img` (an mtools image name)."""
     shutil.rmtree(top, ignore_errors=True)
     os.makedirs(top)
-    # mdir fails on an empty file system
-    listing = subprocess.run(["mdir", "-i", img, "-b", "-/", "::"], env=MTOOLS, capture_output=True,
+    # mdir fails on an empty file system; -a: hidden entries count
+    listing = subprocess.run(["mdir", "-i", img, "-a", "-b", "-/", "::"], env=MTOOLS, capture_output=True,
                              text=True).stdout
     if listing.strip():
         _mtools("mcopy", "-s", "-n", "-m", "-i", img, "::/*", top)

@@ -43,7 +43,8 @@ DOS_CASES_KERNEL = "fd12"
 # The modules of tests/dos/cases whose ZUX.EXE cases run here as they are
 # (those with a CD-ROM drive are left out: the machines have none).
 MODULES = ["zux_startup", "zux_driver_flow", "zux_driver_stack", "zux_stack", "zux_search",
-           "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm", "zux_data", "zux_drives"]
+           "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm", "zux_data", "zux_drives",
+           "zux_rewrite"]
 # Their cases that show DOSBox rather than DOS; freedos_cases has what a
 # real kernel does there instead.
 DOSBOX_ONLY = {
@@ -51,6 +52,9 @@ DOSBOX_ONLY = {
     "mkrm: recursive removal around a subdirectory that cannot be entered",
     "mkrm: recursive removal of a chain of 36 directories",
     "scan: a directory that cannot be entered is named and left out with its subtree",
+    "zux data: -S from a root that cannot be entered keeps the old file",
+    "zux data: -A from a root that cannot be entered keeps the old file",
+    "zux data: -E from a root that cannot be entered keeps the old file",
 }
 # The scanner's cases of thousands of directories take a boot minutes under
 # qemu's emulated CPU; the DOSBox suite runs them.
@@ -131,6 +135,30 @@ def long_home(r):
     assert [f for f in r.files] == ["C:/KEEP/K.TXT"], sorted(r.files)
 
 
+# A directory that FreeDOS lists but cannot make current: its path is longer
+# than a current directory may be.
+DEEP_ROOT = "C:/" + "/".join(["DIRECTRY"] * 8)
+OLD_TREE = lines("/OLD", "/OLD/ONE")
+
+
+def root_refused(name, old):
+    def check(r):
+        ok(r)
+        assert r.files.get(name) == old, r.files.get(name)
+        root = DEEP_ROOT[2:].lower()
+        assert r.stderr == (f"Zux: Cannot enter {root}: left out with its subdirectories.\r\n"
+                            f"Zux: error: cannot open directory {root}\r\n").encode(), r.stderr
+    return check
+
+
+def deep_root_cases():
+    return [Case(f"zux: {option} from a root FreeDOS cannot enter keeps the old file", "ZUX.EXE",
+                 args=f"{option} {DEEP_ROOT.lower()}",
+                 files={"C:/TREEDATA.ZUX": OLD_TREE, name: OLD_TREE, DEEP_ROOT + "/IN/F": b"x"},
+                 check=root_refused(name, OLD_TREE))
+            for option, name in (("-S", "C:/TREEDATA.ZUX"), ("-A", "C:/TREEDATA.ZUX"), ("-E", "C:/EXTRA.ZUX"))]
+
+
 def freedos_cases(build):
     mkrm = case_module("zux_mkrm")
     return [
@@ -150,7 +178,7 @@ def freedos_cases(build):
              check=long_path_refused),
         Case("zux: data files of 127 characters that DOS cannot open", "ZUX.EXE", args="keep",
              env={"HOME": LONG_HOME}, files={"C:/KEEP/K.TXT": b"k"}, cwd="C:\\", check=long_home),
-    ]
+    ] + deep_root_cases()
 
 
 # ------------------------------------------------------- critical errors

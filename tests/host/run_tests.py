@@ -3,17 +3,22 @@
 in it: the data files when the disk is full (a file-size limit, `ulimit -f`,
 makes every write past it fail as on a full disk, without privileges), the
 tree file kept by the literal path of a removed directory, no tree file made
-where none was, the fallback tree file, the clean-up's work file beside a
-user's file of that name; scans at the scale of a real disk (a directory of
-2,400 subdirectories, a tree of 8,000 directories), what a scan says of the
-directories it leaves out and its refusal where it could not come back, and
-5,000 matches listed with -o; make and remove refusing where they could not
-come back; names no tree file line can hold; a number too large for a long
-at the chooser's prompt. One line per case, then "N passed, N failed";
-the exit status is 1 when anything failed."""
+where none was, the fallback tree file, a work file an earlier run left;
+scans at the scale of a real disk (a directory of 2,400 subdirectories, a
+tree of 8,000 directories), what a scan says of the directories it leaves
+out and its refusal where it could not come back, and 5,000 matches listed
+with -o; make and remove refusing where they could not come back; names no
+tree file line can hold; a number too large for a long at the chooser's
+prompt; roots, mounts and paths; rewrites through symbolic links, of other
+modes and owners, killed (SIGKILL) in the middle and overlapped by other
+runs; scans from roots that cannot be entered; every writer refusing a
+path its reader would not give back. One line per case, then "N passed,
+N failed"; the exit status is 1 when anything failed."""
 import os
 import random
 import shutil
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -26,8 +31,8 @@ BIG_TREE = [f"w/directory.{n:03d}" for n in range(80)]
 
 class Case:
     def __init__(self, name, args, files=None, dirs=(), env=None, limit=None, stdin=b"", cwd="w",
-                 readonly=(), locked=(), mounts=(), mounted_files=None, sandbox=False, passwd=None,
-                 check=None):
+                 readonly=(), locked=(), unenterable=(), mounts=(), mounted_files=None, sandbox=False,
+                 passwd=None, setup=None, check=None):
         self.name = name
         self.args = args
         self.files = dict(files or {})
@@ -35,11 +40,13 @@ class Case:
         self.env = dict(env or {})   # a value of None unsets the variable
         self.limit = limit      # blocks of 1024 bytes that a written file may reach
         self.stdin = stdin
-        self.cwd = cwd
+        self.cwd = cwd          # relative to the case's folder, or fn(root) giving it
         self.readonly = list(readonly)
-        # Directories of mode 000, which the program then runs without the
-        # root's right to pass over permissions.
+        # Directories of mode 000, and of mode 644 (listed, not entered),
+        # which the program then runs without the root's right to pass over
+        # permissions.
         self.locked = list(locked)
+        self.unenterable = list(unenterable)
         # (folder, what is mounted there: another folder of the case, bound,
         # or None for a new tmpfs), mounted once the files are laid out.
         self.mounts = list(mounts)
@@ -49,6 +56,7 @@ class Case:
         # password database it sees (its only source).
         self.sandbox = sandbox or passwd is not None
         self.passwd = passwd
+        self.setup = setup      # fn(root), once the files are laid out
         self.check = check
 
 
@@ -108,50 +116,74 @@ def unmount(root):
         subprocess.run(["umount", "-l", point], check=False)
 
 
-def run_case(case, zux):
+def lay_out(case):
+    """The case's folder, with its files, directories and mounts; its path."""
     root = tempfile.mkdtemp(prefix="zuxhost-")
+    for d in ["home", "w"] + case.dirs:
+        os.makedirs(os.path.join(root, d), exist_ok=True)
+    for rel, data in case.files.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data.replace(b"@", root.encode()))
+    for rel in case.readonly:
+        os.chmod(os.path.join(root, rel), 0o444)
+    mount(case, root)
+    for rel, data in case.mounted_files.items():
+        with open(os.path.join(root, rel), "wb") as f:
+            f.write(data)
+    if case.setup:
+        case.setup(root)
+    return root
+
+
+def command(case, zux, root):
+    """The command line, environment and folder of a run of the case."""
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.path.join(root, "home")}
+    env.update({k: v.replace("@", root) for k, v in case.env.items() if v is not None})
+    env = {k: v for k, v in env.items() if case.env.get(k, "") is not None}
+    args = [a.replace("@", root) for a in case.args]
+    limit = "" if case.limit is None else f"ulimit -f {case.limit}; "
+    # A write past the limit raises SIGXFSZ, which would end the program:
+    # ignored, the write fails with EFBIG instead, as a full disk's does.
+    cmd = ["bash", "-c", f"trap '' XFSZ; {limit}exec \"$@\"", "zux", zux] + args
+    if case.locked or case.unenterable:
+        cmd = NO_OVERRIDE + cmd
+    if case.sandbox:
+        cmd = sandboxed(case, root) + cmd
+    cwd = case.cwd(root) if callable(case.cwd) else case.cwd
+    return cmd, env, os.path.join(root, cwd)
+
+
+def set_locks(case, root, on):
+    for rel, mode in [(rel, 0) for rel in case.locked] + [(rel, 0o644) for rel in case.unenterable]:
+        if os.path.exists(os.path.join(root, rel)):
+            os.chmod(os.path.join(root, rel), mode if on else 0o755)
+
+
+def run_in(case, zux, root):
+    cmd, env, cwd = command(case, zux, root)
+    set_locks(case, root, True)
+    proc = subprocess.run(cmd, cwd=cwd, env=env, input=case.stdin, capture_output=True, timeout=60)
+    set_locks(case, root, False)
+    r = Result(root, proc)
+    r.stdout = r.stdout.replace(root.encode(), b"@")
+    r.stderr = r.stderr.replace(root.encode(), b"@")
+    return r
+
+
+def remove(case, root):
+    unmount(root)
+    set_locks(case, root, False)
+    shutil.rmtree(root, ignore_errors=True)
+
+
+def run_case(case, zux):
+    root = lay_out(case)
     try:
-        for d in ["home", "w"] + case.dirs:
-            os.makedirs(os.path.join(root, d), exist_ok=True)
-        for rel, data in case.files.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data.replace(b"@", root.encode()))
-        for rel in case.readonly:
-            os.chmod(os.path.join(root, rel), 0o444)
-        mount(case, root)
-        for rel, data in case.mounted_files.items():
-            with open(os.path.join(root, rel), "wb") as f:
-                f.write(data)
-        for rel in case.locked:
-            os.chmod(os.path.join(root, rel), 0)
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.path.join(root, "home")}
-        env.update({k: v.replace("@", root) for k, v in case.env.items() if v is not None})
-        env = {k: v for k, v in env.items() if case.env.get(k, "") is not None}
-        args = [a.replace("@", root) for a in case.args]
-        limit = "" if case.limit is None else f"ulimit -f {case.limit}; "
-        # A write past the limit raises SIGXFSZ, which would end the program:
-        # ignored, the write fails with EFBIG instead, as a full disk's does.
-        cmd = ["bash", "-c", f"trap '' XFSZ; {limit}exec \"$@\"", "zux", zux] + args
-        if case.locked:
-            cmd = NO_OVERRIDE + cmd
-        if case.sandbox:
-            cmd = sandboxed(case, root) + cmd
-        proc = subprocess.run(cmd, cwd=os.path.join(root, case.cwd), env=env, input=case.stdin,
-                              capture_output=True, timeout=60)
-        for rel in case.locked:
-            os.chmod(os.path.join(root, rel), 0o755)
-        r = Result(root, proc)
-        r.stdout = r.stdout.replace(root.encode(), b"@")
-        r.stderr = r.stderr.replace(root.encode(), b"@")
-        case.check(r)
+        case.check(run_in(case, zux, root))
     finally:
-        unmount(root)
-        for rel in case.locked:
-            if os.path.exists(os.path.join(root, rel)):
-                os.chmod(os.path.join(root, rel), 0o755)
-        shutil.rmtree(root, ignore_errors=True)
+        remove(case, root)
 
 
 def lines(*ls):
@@ -233,9 +265,9 @@ def check_fallback_not_itself(r):
     no_work_files(r)
 
 
-def check_user_file_kept(r):
+def check_leftover_removed(r):
     assert r.status == 0, r.status
-    assert r.file("home/treedata.zu$") == b"mine\n", r.file("home/treedata.zu$")
+    assert r.file("home/treedata.zu$") is None, r.file("home/treedata.zu$")
     assert r.file("home/treedata.zux") == lines("@/w"), r.file("home/treedata.zux")
 
 
@@ -268,9 +300,9 @@ def other_cases():
         Case("-A with a read-only tree data file and TEMP its directory writes nothing",
              ["-A", "@/w/sub"], files={"home/treedata.zux": lines("@/old")}, dirs=["w/sub"],
              env={"TEMP": "@/home"}, readonly=["home/treedata.zux"], check=check_fallback_not_itself),
-        Case("the clean-up leaves a user's file named like its work file", ["gone"],
-             files={"home/treedata.zux": lines("@/gone", "@/w"), "home/treedata.zu$": b"mine\n"},
-             check=check_user_file_kept),
+        Case("the clean-up removes a work file that an earlier run left", ["gone"],
+             files={"home/treedata.zux": lines("@/gone", "@/w"), "home/treedata.zu$": b"@/cu"},
+             check=check_leftover_removed),
     ]
 
 
@@ -550,11 +582,272 @@ def path_cases():
     ]
 
 
+# ------------------------------------------------- rewrites in place
+
+def content_of(rel, check_content):
+    """The rewrite of `rel` kept its place; its content passes `check_content`."""
+    def check(r):
+        assert r.status == 0 and r.stderr == b"", (r.status, r.stderr)
+        check_content(r.file(rel))
+    return check
+
+
+def through_link(link, target, check_content):
+    def check(r):
+        assert r.status == 0 and r.stderr == b"", (r.status, r.stderr)
+        path = os.path.join(r.root, link)
+        assert os.path.islink(path), f"{link} is no longer a link"
+        assert os.readlink(path).replace(r.root, "@") == target, os.readlink(path)
+        check_content(r.file(link))
+        no_work_files(r)
+    return check
+
+
+def with_status(rel, mode, owner, check_content):
+    def check(r):
+        assert r.status == 0 and r.stderr == b"", (r.status, r.stderr)
+        st = os.lstat(os.path.join(r.root, rel))
+        assert stat.S_IMODE(st.st_mode) == mode, oct(st.st_mode)
+        assert (st.st_uid, st.st_gid) == owner, (st.st_uid, st.st_gid)
+        check_content(r.file(rel))
+        no_work_files(r)
+    return check
+
+
+def appended(old, line):
+    def check(content):
+        assert content == old + line, content
+    return check
+
+
+def rescanned(content):
+    assert content == lines("@/home", "@/home/dotfiles"), content
+
+
+OLD_ALIAS = lines("p @/p")
+OLD_BAN = lines("@/banned")
+OLD_STACK = b"0 0\n@/old\n"
+# Each writer: its file, its old content, the command, its input, and what
+# the file holds afterwards.
+WRITERS = [
+    ("alias.zux", OLD_ALIAS, ["-l"], b"wk\n", appended(OLD_ALIAS, lines("wk @/w"))),
+    ("ban.zux", OLD_BAN, ["-b"], b"", appended(OLD_BAN, lines("@/w"))),
+    ("treedata.zux", lines("@/old"), ["-s"], b"", rescanned),
+    ("stack.zux", OLD_STACK, ["-c", "@/w"], b"", lambda c: appended(b"1 1\n@/old\n", lines("@/w"))(c)),
+]
+
+
+def make_link(link, target):
+    def setup(root):
+        os.symlink(target.replace("@", root), os.path.join(root, link))
+    return setup
+
+
+def set_status(rel, mode, owner):
+    def setup(root):
+        os.chown(os.path.join(root, rel), *owner)
+        os.chmod(os.path.join(root, rel), mode)
+    return setup
+
+
+def in_place_cases():
+    """A rewrite changes the content only: through a symbolic link the
+    target is written (the work file beside it) and the link stays; mode,
+    owner and group stay. They used to become a plain file, 644, root's."""
+    out = []
+    for name, old, args, stdin, want in WRITERS:
+        out.append(Case(f"rewrite: {name} through a relative symbolic link writes its target", args,
+                        files={f"home/dotfiles/{name}": old}, stdin=stdin, env={"ZUX_CDFILE": "@/cd"},
+                        setup=make_link(f"home/{name}", f"dotfiles/{name}"),
+                        check=through_link(f"home/{name}", f"dotfiles/{name}", want)))
+        out.append(Case(f"rewrite: {name} of mode 600, another user's, keeps both", args,
+                        files={f"home/{name}": old}, dirs=["home/dotfiles"], stdin=stdin,
+                        env={"ZUX_CDFILE": "@/cd"}, setup=set_status(f"home/{name}", 0o600, (NOBODY, NOBODY)),
+                        check=with_status(f"home/{name}", 0o600, (NOBODY, NOBODY), want)))
+    out.append(Case("rewrite: alias.zux through an absolute link to another folder", ["-l"],
+                    files={"elsewhere/alias.zux": OLD_ALIAS}, stdin=b"wk\n",
+                    setup=make_link("home/alias.zux", "@/elsewhere/alias.zux"),
+                    check=through_link("home/alias.zux", "@/elsewhere/alias.zux",
+                                       appended(OLD_ALIAS, lines("wk @/w")))))
+    return out
+
+
+# ------------------------------------------------ a root not entered
+
+def root_kept(rel, old):
+    def check(r):
+        assert r.status == 0, r.status
+        assert r.file(rel) == old, r.file(rel)
+        assert r.stderr == b"Zux: Cannot enter @/w/locked: left out with its subdirectories.\n" \
+            b"Zux: error: cannot open directory @/w/locked\n", r.stderr
+        no_work_files(r)
+    return check
+
+
+def root_cases():
+    """w/locked can be listed but not entered: a scan from it fails and
+    keeps the old file; -S used to write it empty."""
+    return [Case(f"scan: {option} from a root that cannot be entered keeps the old file",
+                 [option, "@/w/locked"], files={rel: lines("@/old"), "w/locked/in/f": b"x"},
+                 unenterable=["w/locked"], check=root_kept(rel, lines("@/old")))
+            for option, rel in (("-S", "home/treedata.zux"), ("-A", "home/treedata.zux"),
+                                ("-E", "home/extra.zux"))]
+
+
+# ------------------------------------------------ lines that read back
+
+def long_cwd(root):
+    """A directory whose path is 127 characters: one more than a line holds."""
+    rel = "w/" + "L" * (PATH_MAX - len(root) - 3)
+    os.makedirs(os.path.join(root, rel), exist_ok=True)
+    return rel
+
+
+def long_parent(root):
+    """A directory whose subdirectory x has a path of 127 characters."""
+    rel = "w/" + "L" * (PATH_MAX - len(root) - 5)
+    os.makedirs(os.path.join(root, rel), exist_ok=True)
+    return rel
+
+
+def odd_cwd(root):
+    os.makedirs(os.path.join(root, "w/cr\rhere"), exist_ok=True)
+    return "w/cr\rhere"
+
+
+def not_stored(rel, old, cdfile=None):
+    """Nothing written to `rel` and a message; a later search reads no
+    line too long."""
+    def check(r):
+        assert r.status == 0, r.status
+        assert r.file(rel) == old, r.file(rel)
+        assert r.stderr.startswith(b"Zux: cannot store ") and b"nothing written" in r.stderr, r.stderr
+        assert b"line too long" not in r.stderr, r.stderr
+        if cdfile:
+            assert os.path.isdir(r.file(cdfile).decode().replace("@", r.root)), r.file(cdfile)
+    return check
+
+
+def lines_cases():
+    """Every writer of a path refuses one its reader would not give back:
+    one of 127 characters, or one holding a CR. They used to write it, and
+    every later search said "line too long"."""
+    old = lines("@/old")
+    out = []
+    for what, cwd in (("of 127 characters", long_cwd), ("holding a CR", odd_cwd)):
+        for args, rel, stdin in ((["-b"], "home/ban.zux", b""), (["-a"], "home/treedata.zux", b""),
+                                 (["-aa"], "home/treedata.zux", b""), (["-e"], "home/extra.zux", b""),
+                                 (["-ee"], "home/extra.zux", b""), (["-l"], "home/alias.zux", b"wk\n")):
+            out.append(Case(f"lines: {' '.join(args)} refuses a directory {what}", args,
+                            files={rel: old}, stdin=stdin, cwd=cwd, check=not_stored(rel, old)))
+        out.append(Case(f"lines: a change to a directory {what} goes there and leaves the stack",
+                        ["-c", "."], files={"home/stack.zux": OLD_STACK}, cwd=cwd, env={"ZUX_CDFILE": "@/cd"},
+                        check=not_stored("home/stack.zux", OLD_STACK, cdfile="cd")))
+
+    def made_not_added(rel):
+        def check(r):
+            not_stored(rel, old)(r)
+            assert os.path.isdir(os.path.join(r.root, long_parent(r.root), "x")), "the directory was not made"
+        return check
+    for option, rel in (("-m", "home/treedata.zux"), ("-M", "home/extra.zux")):
+        out.append(Case(f"lines: {option} makes a directory of 127 characters and does not store it",
+                        [option, "x"], files={rel: old}, cwd=long_parent, check=made_not_added(rel)))
+    return out
+
+
+# -------------------------------------- runs cut short, runs at once
+
+def stopped_in_its_rewrite(case, zux, root, work):
+    """Starts the case's run and stops it (SIGSTOP) while its work file is
+    there: it is then writing it. The process."""
+    cmd, env, cwd = command(case, zux, root)
+    proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    path = os.path.join(root, work)
+    while not os.path.exists(path):
+        assert proc.poll() is None, f"the run ended before its work file was seen: {proc.communicate()}"
+    proc.send_signal(signal.SIGSTOP)
+    if not os.path.exists(path):
+        proc.kill()
+        proc.communicate()
+        raise AssertionError("the run was past its work file when it stopped: make the tree larger")
+    return proc
+
+
+def scanned_whole(r, tree):
+    got = r.file("home/treedata.zux")
+    assert got is not None, r.names()[:20]
+    assert_depth_first(got.decode().splitlines(), ["@/" + d for d in tree])
+    no_work_files(r)
+
+
+def killed_scan(zux):
+    """A first scan killed (SIGKILL) while it writes leaves its work file; the
+    next run removes it and scans anew. The next run used to take the cut
+    file for the tree data file, and never scanned again."""
+    tree = ["home"] + big_tree(count=20000, top_level=2000)
+    tree = [d.replace("w/T", "home/T", 1) for d in tree]
+    case = Case("", ["t0001"], dirs=tree[1:], env={"ZUX_CDFILE": "@/cd"})
+    root = lay_out(case)
+    try:
+        proc = stopped_in_its_rewrite(case, zux, root, "home/treedata.zu$")
+        proc.kill()
+        proc.communicate()
+        assert not os.path.exists(os.path.join(root, "home/treedata.zux"))
+        r = run_in(case, zux, root)
+        assert r.status == 0, (r.status, r.stderr[:300])
+        assert r.stdout.endswith(b"-> @/home/T/t0001\n"), (r.stdout[-200:], r.stderr[:300])
+        scanned_whole(r, tree)
+    finally:
+        remove(case, root)
+
+
+BUSY = b"is being written by another run"
+
+
+def second_runs(zux):
+    """Runs started while a scan writes its first tree data file take none
+    of its work file, remove nothing and say why they write nothing; the
+    scan then puts its file in place. A second run used to take the half
+    written file, and the scan then failed to replace it."""
+    tree = ["w/T"] + big_tree(count=20000, top_level=2000)[1:]
+    case = Case("", ["-S", "@/w/T"], dirs=tree)
+    root = lay_out(case)
+    try:
+        proc = stopped_in_its_rewrite(case, zux, root, "home/treedata.zu$")
+        work = os.path.join(root, "home/treedata.zu$")
+        before = os.stat(work)
+        for args in (["t0001"], ["-s"], ["-a"], ["-S", "@/w/T"]):
+            r = run_in(Case("", args), zux, root)
+            assert r.status == 0, (args, r.status)
+            assert BUSY in r.stderr, (args, r.stderr)
+            now = os.stat(work)
+            assert (now.st_ino, now.st_size) == (before.st_ino, before.st_size), f"{args} touched the work file"
+            assert not os.path.exists(os.path.join(root, "home/treedata.zux")), f"{args} made the tree file"
+        proc.send_signal(signal.SIGCONT)
+        out, err = proc.communicate(timeout=60)
+        assert proc.returncode == 0 and err == b"", (proc.returncode, err)
+        r = run_in(Case("", ["-q", "t0001"]), zux, root)
+        assert r.status == 0, r.status
+        got = r.file("home/treedata.zux").decode().splitlines()
+        assert_depth_first(got, ["@/" + d for d in tree])
+        no_work_files(r)
+    finally:
+        remove(case, root)
+
+
+def run_cases():
+    return [("rewrite: a first scan killed in its rewrite, then the next run scans anew", killed_scan),
+            ("rewrite: runs during a scan leave its work file alone, and the scan ends in place", second_runs)]
+
+
 def main():
     args = arguments()
     zux = os.path.abspath(os.path.join(args.build, "host", "zux"))
-    cases = [c for c in full_disk_cases() + other_cases() + scale_cases() + path_cases() if args.k in c.name]
-    return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases])
+    cases = [c for c in full_disk_cases() + other_cases() + scale_cases() + path_cases() + in_place_cases()
+             + root_cases() + lines_cases() if args.k in c.name]
+    return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases]
+                   + [verdict(name, lambda run=run: run(zux)) for name, run in run_cases() if args.k in name])
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 """ZUX.EXE and its data files on real DOS drives: a full floppy (drive D:, a
 FAT image left with no room or a little) under every kind of data file, which
 must keep its old bytes; appends to files that end in Ctrl-Z or lack their
-last line end; the clean-up beside a user's file named like its work file; no
-tree file made by a failed change; the fallback tree file of -E."""
+last line end; no tree file made by a failed change; the fallback tree file
+of -E; a scan whose root cannot be entered, in every mode, which keeps the
+old file; the attributes of a rewritten file; an alias that would not read
+back."""
 from dosrun import Case
 
 HOME = {"ZUXHOME": "D:\\"}
@@ -110,11 +112,6 @@ def other_cases():
         return Case(f"zux data: {name}", "ZUX.EXE", args=args, env=env or {},
                     files={**WORK, **files}, dirs=list(dirs), cwd="C:\\WORK", check=check)
 
-    def user_file_kept(r):
-        ok(r)
-        assert r.files.get("C:/TREEDATA.ZU$") == b"mine\r\n", r.files.get("C:/TREEDATA.ZU$")
-        assert r.files.get("C:/TREEDATA.ZUX") == b"/WORK\r\n", r.files.get("C:/TREEDATA.ZUX")
-
     def no_tree_made(r):
         ok(r)
         assert b"Zux: Cannot change to /GONE\r\n" in r.stderr, r.stderr
@@ -127,9 +124,6 @@ def other_cases():
         no_work_files(r)
 
     return [
-        case("the clean-up leaves a user's file named like its work file", "gone",
-             {"C:/TREEDATA.ZUX": b"/GONE\r\n/WORK\r\n", "C:/TREEDATA.ZU$": b"mine\r\n"},
-             user_file_kept),
         case("a failed change to a path from a -f file makes no tree data file",
              "-f list.txt gone", {"C:/WORK/LIST.TXT": b"/GONE\r\n"}, no_tree_made),
         # EXTRA.ZUX is a directory: no file of that name can be written.
@@ -139,5 +133,67 @@ def other_cases():
     ]
 
 
+# D:\HID, hidden and system on a DOSBox disk image, can be listed but not
+# entered: a scan from it writes not even its root's line. (Nor can a file
+# be made in it, so that neither +S nor a first search's scan with the home
+# directory there get as far as scanning.)
+ROOT_REFUSED = (b"Zux: Cannot enter d:/hid: left out with its subdirectories.\r\n"
+                b"Zux: error: cannot open directory d:/hid\r\n")
+HID_HOME = {"ZUXHOME": "C:\\HOME"}
+
+
+def unenterable_root_cases():
+    def case(what, args, files):
+        def check(r):
+            ok(r)
+            assert all(r.files.get(n) == v for n, v in files.items()), {n: r.files.get(n) for n in files}
+            assert r.stderr == ROOT_REFUSED, r.stderr
+            made = [n for n in r.files if n.endswith(".ZUX") and n not in files]
+            assert not made, f"made {made}"
+            no_work_files(r)
+        return Case(f"zux data: {what} from a root that cannot be entered keeps the old file", "ZUX.EXE",
+                    args=args, env=HID_HOME, files={**files, "D:/HID/IN/F": b"h"}, image="D", hidden=["D:/HID"],
+                    check=check)
+    tree = {"C:/HOME/TREEDATA.ZUX": OLD_TREE}
+    return [
+        case("-S", "-S d:\\hid", tree),
+        case("-A", "-A d:\\hid", tree),
+        case("-E", "-E d:\\hid", {"C:/HOME/EXTRA.ZUX": b"c:/X\r\n", **tree}),
+    ]
+
+
+def attribute_cases():
+    """A rewrite keeps the hidden and system attributes of the file it
+    replaces."""
+    def case(what, args, name, old, want):
+        def check(r):
+            ok(r)
+            assert r.files.get(name) == want, r.files.get(name)
+            assert "H" in r.attribs.get(name, "") and "S" in r.attribs.get(name, ""), r.attribs
+            no_work_files(r)
+        return Case(f"zux data: {what} keeps the hidden and system attributes of {name[3:]}", "ZUX.EXE",
+                    args=args, env={"ZUXHOME": "D:\\"}, files={**WORK, name: old}, image="D", hidden=[name],
+                    cwd="C:\\WORK", check=check)
+    return [
+        case("-b", "-b", "D:/BAN.ZUX", b"c:/X\r\n", b"c:/X\r\nc:/WORK\r\n"),
+        case("-S", "-S c:\\work\\src", "D:/TREEDATA.ZUX", OLD_TREE, b"c:/WORK/SRC\r\n"),
+        case("a change", "-c sub", "D:/STACK.ZUX", b"0 0\r\nc:/WORK\r\n", b"1 1\r\nc:/WORK\r\nc:/WORK/SUB\r\n"),
+    ]
+
+
+def alias_word_cases():
+    """An alias is read back as the first word of its line: one that holds
+    a blank or a tab is refused. (DOS ends the input at a Ctrl-Z.)"""
+    def case(what, typed):
+        def check(r):
+            ok(r)
+            assert "C:/ALIAS.ZUX" not in r.files, r.files.get("C:/ALIAS.ZUX")
+            assert r.stderr.startswith(b"Zux: ") and b"nothing stored" in r.stderr, r.stderr
+        return Case(f"zux data: -l refuses an alias {what}", "ZUX.EXE", args="-l", files=WORK, stdin=typed,
+                    cwd="C:\\WORK", check=check)
+    return [case("of two words", b"my proj\r\n"), case("with a tab", b"w\tk\r\n")]
+
+
 def cases(build):
-    return full_disk_cases() + append_cases() + other_cases()
+    return (full_disk_cases() + append_cases() + other_cases() + unenterable_root_cases() + attribute_cases()
+            + alias_word_cases())
