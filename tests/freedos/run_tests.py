@@ -324,6 +324,40 @@ def check_given_up(b):
     assert b.a["OUT.TXT"] == b"\r\n", b.a["OUT.TXT"]
 
 
+# ------------------------------------------------ Ctrl-Break in a scan
+
+# The tree of the DOSBox suite's cut scan, SRC scanned last: long enough for
+# a key to arrive while the first scan writes.
+REWRITE = case_module("zux_rewrite")
+
+
+def broken_scan_machine(build, kernel):
+    """zux src on a disk without a tree data file, which scans it first, and
+    Ctrl-Break from the keyboard as soon as the scan has begun; the batch goes
+    on: the drive's files listed, then zux src again."""
+    with open(os.path.join(build, "dos", "ZUX.EXE"), "rb") as f:
+        zux = f.read()
+    return fdrun.Machine(batch=["BREAK ON", "C:", "CD \\", "A:\\ZUX.EXE src", "DIR C:\\ > A:\\LEFT.TXT",
+                                "ECHO The next run.", "A:\\ZUX.EXE src > A:\\OUT.TXT", "CD > A:\\CWD.TXT"],
+                         files={"ZUX.EXE": zux}, kernel=kernel, case=Case("tree", "ZUX.EXE", dirs=REWRITE.BIG),
+                         steps=(br.WaitScreen("Please wait"), br.Key("ctrl-pause"),
+                                br.WaitScreen("Terminate batch"), br.Key("n"), br.WaitScreen("The next run.")))
+
+
+def check_broken_scan(b):
+    """The break left the scan's work file and no tree data file; the next
+    search removed the work file, scanned anew and found SRC, where it used
+    to take the cut work file for the tree data file."""
+    assert b.error is None, b.error
+    left = b.a["LEFT.TXT"].decode("latin-1")
+    assert "TREEDATA ZU$" in left and "TREEDATA ZUX" not in left, f"the scan was not broken:\n{left}"
+    assert b.a["OUT.TXT"].endswith(b"-> /ZZ/SRC\r\n"), b.a["OUT.TXT"]
+    assert b.a["CWD.TXT"] == b"C:\\ZZ\\SRC\r\n", b.a["CWD.TXT"]
+    with open(os.path.join(b.root, "C", "TREEDATA.ZUX"), "rb") as f:
+        assert f.read().count(b"\r\n") == len(REWRITE.BIG_LINES), "the tree data file is not whole"
+    assert not os.path.exists(os.path.join(b.root, "C", "TREEDATA.ZU$")), "the work file is left"
+
+
 # ----------------------------------------------------------- gorvex on B:
 
 def gorvex_machine(build, kernel, b, args="B: KERNEL.SYS", first=(), **kw):
@@ -425,6 +459,8 @@ def tests(build, kernel, tmp):
                 lambda t: check_chooser(fdrun.boot(picked_machine(build, kernel), t, build), build, kernel)))
     out.append(("zux: Ctrl-C from the keyboard gives up the full-screen chooser",
                 lambda t: check_given_up(fdrun.boot(given_up_machine(build, kernel), t, build))))
+    out.append(("zux: Ctrl-Break in a first scan, then a search scans anew",
+                lambda t: check_broken_scan(fdrun.boot(broken_scan_machine(build, kernel), t, build))))
     image = gorvex_diskette(tmp)
     for name, machine, check in gorvex_tests(build, kernel, image):
         out.append((name, lambda t, m=machine, c=check: c(fdrun.boot(m, t, build), t)))
