@@ -584,6 +584,8 @@ def path_cases():
 
 # ------------------------------------------------- rewrites in place
 
+NOBODY = 65534   # another user's and group's number
+
 def content_of(rel, check_content):
     """The rewrite of `rel` kept its place; its content passes `check_content`."""
     def check(r):

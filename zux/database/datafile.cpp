@@ -39,9 +39,9 @@ bool is_zux_name(const char* name)
 // path buffer, so that the names beside it fit one too.
 bool name_files(DataFile* d, const char* name)
 {
-    d->f = nullptr;
     d->name = name;
-    d->busy = false;
+    if (sys::runs_overlap)
+        d->busy = false;
     const char* t = sys::rewrite_target(name, d->link, DD_MAXDIR);
     d->target = t;
     size_t n = t ? sys::strlen(t) : 0;
@@ -85,7 +85,8 @@ bool data_rewrite(DataFile* d, const char* name)
 bool data_append(DataFile* d, const char* name)
 {
     d->name = name;
-    d->busy = false;
+    if (sys::runs_overlap)
+        d->busy = false;
     sys::File* old = data_open(name);
     if (!old && exists(name))
         return false;

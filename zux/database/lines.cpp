@@ -5,14 +5,12 @@
 
 bool storable_line(const char* s, int n)
 {
-    if (n > line_max)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        char c = s[i];
+    for (const char* end = s + n; s < end; ++s) {
+        char c = *s;
         if (c == '\n' || c == '\r' || c == 0x1A || c == '\\')
             return false;
     }
-    return true;
+    return n <= line_max;
 }
 
 bool storable_path(const char* path, const char* file)

@@ -199,8 +199,10 @@ void commandAlias(RunState* run)
         return;
     // The reader takes the first word of a line for the alias: no blank or
     // control character, Ctrl-Z (the end of a DOS text file) among them.
-    for (const char* p = line; p < end; ++p)
-        fits = fits && static_cast<unsigned char>(*p) > ' ';
+    for (const char* p = line; p < end; ++p) {
+        if (static_cast<unsigned char>(*p) <= ' ')
+            fits = false;
+    }
     if (!fits) {
         zux_warn("an alias is one word of at most %d characters; nothing stored.\n", alias_size - 2);
         return;

@@ -205,12 +205,9 @@ const struct {
 void plant(const std::string& name, const char* work, const char* complete, bool data_file)
 {
     std::string stem = name.substr(0, name.size() - 1);
-    if (data_file)
-        ASSERT_TRUE(fake::put_file(name.c_str(), lines({"/OLD"})));
-    if (work)
-        ASSERT_TRUE(fake::put_file((stem + "$").c_str(), work));
-    if (complete)
-        ASSERT_TRUE(fake::put_file((stem + "!").c_str(), complete));
+    EXPECT_TRUE(!data_file || fake::put_file(name.c_str(), lines({"/OLD"})));
+    EXPECT_TRUE(!work || fake::put_file((stem + "$").c_str(), work));
+    EXPECT_TRUE(!complete || fake::put_file((stem + "!").c_str(), complete));
 }
 
 // The next reader and the next writer of every data file find it as the cut
