@@ -183,8 +183,8 @@ TEST(Treefile, ReadlineReadsWhatGetlineReads)
 }
 
 // What storable_line accepts, written as a line, is read back as that one
-// line; what it refuses is too long for the reader, or holds a byte that
-// ends or cuts a line.
+// line; what it refuses is too long for the reader, holds a byte that ends
+// or cuts a line, or a backslash, which a reader takes for a separator.
 TEST(Treefile, StorableLinesReadBack)
 {
     char longest[DD_MAXDIR], over[DD_MAXDIR];
@@ -195,7 +195,7 @@ TEST(Treefile, StorableLinesReadBack)
         bool storable;
     } cases[] = {
         {"/A/B", true}, {"", true}, {longest, true}, {"/A\tB\x01", true},
-        {over, false}, {"/A\rB", false}, {"/A\nB", false}, {"/A\x1A" "B", false},
+        {over, false}, {"/A\rB", false}, {"/A\nB", false}, {"/A\x1A" "B", false}, {"/A\\B", false},
     };
     for (const auto& c : cases) {
         int n = int(sys::strlen(c.s));
