@@ -363,11 +363,15 @@ def program_cases(zux, tmp):
         cdfile = os.path.join(root, "cd")
         open(cdfile, "w").close()
         proc = run_zux(zux, root, cdfile, "-c", "with\nline end/dir ")
-        check(proc.stdout == "-> with\nline end/dir \n" and proc.stderr == "", f"output {proc}")
+        # The stack file could not read the path back: the change goes on
+        # without it.
+        path = os.path.join(root, "with\nline end/dir ")
+        said = f"Zux: cannot store {path} in {root}/stack.zux: nothing written.\n"
+        check(proc.stdout == "-> with\nline end/dir \n" and proc.stderr == said, f"output {proc}")
         with open(cdfile, "rb") as f:
             got = f.read()
-        check(got == os.path.join(root, "with\nline end/dir ").encode(), f"file holds {got!r}")
-        check(sorted(os.listdir(root)) == ["cd", "stack.zux", "with\nline end"], f"{os.listdir(root)}")
+        check(got == path.encode(), f"file holds {got!r}")
+        check(sorted(os.listdir(root)) == ["cd", "with\nline end"], f"{os.listdir(root)}")
 
     def no_change_writes_nothing():
         root = fresh()
@@ -383,7 +387,8 @@ def program_cases(zux, tmp):
         cdfile = os.path.join(root, "cd")
         open(cdfile, "w").close()
         a = run_zux(zux, root, cdfile, "-c", "with\nline end")
-        os.remove(os.path.join(root, "stack.zux"))
+        if os.path.exists(os.path.join(root, "stack.zux")):
+            os.remove(os.path.join(root, "stack.zux"))
         b = run_zux(zux, root, None, "-c", "with\nline end")
         check((a.returncode, a.stdout, a.stderr) == (b.returncode, b.stdout, b.stderr),
               f"with the variable {a}, without {b}")

@@ -35,8 +35,8 @@ bool is_zux_name(const char* name)
 
 // The files of a rewrite of `name`: the one it replaces, and beside that
 // its work and complete files, named by the last character. False when
-// there is none, or they would be the file itself. Every name lives in a
-// path buffer, so that the names beside it fit one too.
+// there is none, they do not fit a path buffer, or they would be the file
+// itself.
 bool name_files(DataFile* d, const char* name)
 {
     d->name = name;
@@ -45,7 +45,7 @@ bool name_files(DataFile* d, const char* name)
     const char* t = sys::rewrite_target(name, d->link, DD_MAXDIR);
     d->target = t;
     size_t n = t ? sys::strlen(t) : 0;
-    if (n == 0 || t[n - 1] == work_mark || t[n - 1] == complete_mark)
+    if (n == 0 || n >= DD_MAXDIR || t[n - 1] == work_mark || t[n - 1] == complete_mark)
         return false;
     sys::strcpy(d->work, t);
     sys::strcpy(d->complete, t);

@@ -29,7 +29,8 @@ struct DataFile {
     char complete[DD_MAXDIR];
 };
 
-// Starts writing `name` anew: true with `d->f` open. False, with nothing
+// Starts writing `name` anew, which names the file until the write ends:
+// true with `d->f` open. False, with nothing
 // changed and nothing said, when `name` cannot be replaced (a directory, a
 // read-only file), no work file can be made beside it, or another run is
 // writing it (`busy`, which is said).

@@ -29,6 +29,8 @@ char scan_path[DD_MAXDIR];
 char scan_real[DD_MAXDIR + sys::find_name_size];
 int scan_extra;
 DataFile scan_out;   // the tree file being written
+// The name of a fallback tree file, which names it while it is written.
+char fallback[DD_MAXDIR];
 
 
 bool open_output(DataFile* out, const char* name, int append)
@@ -42,10 +44,10 @@ bool open_output(DataFile* out, const char* name, int append)
 // that a failed attempt leaves the caller's name.
 bool open_fallback(DataFile* out, char* treefile, int append)
 {
-    char name[DD_MAXDIR];
+    char* name = fallback;
     for (const char* var : fallback_vars) {
         const char* dir = sys::getenv(var);
-        if (!dir || sys::strlen(dir) + sizeof fallback_name > sizeof name)
+        if (!dir || sys::strlen(dir) + sizeof fallback_name > sizeof fallback)
             continue;
         sys::strcpy(name, dir);
         sys::strcat(name, fallback_name);
