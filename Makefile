@@ -14,7 +14,8 @@ HOST := $(BUILD)/host
 HOST_SAN := $(BUILD)/host-san
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
-CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CMAKE_FLAGS: more options for the host build's configuration.
+CONFIGURE_HOST := cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 2
 

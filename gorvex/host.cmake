@@ -1,7 +1,11 @@
 # The host gorvex and its unit tests. The sector image is assembled here by
 # nasm, so that the host build needs no other build step first.
+find_program(NASM nasm)
+if(NOT NASM)
+  message(STATUS "nasm not found: the host gorvex is not built")
+  return()
+endif()
 enable_language(ASM)
-find_program(NASM nasm REQUIRED)
 
 set(GORVEX_BOOT_DIR ${CMAKE_BINARY_DIR}/boot)
 file(GLOB GORVEX_BOOT_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gorvex/boot/*.asm
@@ -22,6 +26,9 @@ set_source_files_properties(${GORVEX_SECTOR_SOURCE} PROPERTIES
 add_library(gorvex_parts OBJECT ${GORVEX_SOURCES} ${GORVEX_SECTOR_SOURCE})
 add_executable(gorvex gorvex/main.cpp $<TARGET_OBJECTS:gorvex_parts> ${POSIX_OBJECTS})
 
+if(NOT ZUX_TESTS)
+  return()
+endif()
 file(GLOB GORVEX_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gorvex/unit/*.cpp)
 add_executable(test_gorvex ${GORVEX_UNIT_TESTS} $<TARGET_OBJECTS:gorvex_parts> ${FAKE_OBJECTS})
 target_link_libraries(test_gorvex GTest::gtest_main)
