@@ -9,8 +9,13 @@
 # program keeps the terminal (its standard streams are the shell's), so the
 # full-screen chooser and the numbered list work as they do without the
 # function. The file's content is only ever a name for cd.
+#
+# The function's status tells whether the shell moved: 0 when it changed
+# directory, 1 when it did not (nothing found, nothing picked, an error, or
+# a command that changes no directory), so that `zux src && make` runs make
+# only in the directory picked.
 zux() {
-    local zux_file zux_dir zux_status
+    local zux_file zux_dir
     zux_file=$(command mktemp --tmpdir zux.XXXXXXXXXX) || return
     # An interrupted program still leaves no file behind; the shell's own
     # handling of the interrupt comes back before the function returns.
@@ -22,7 +27,6 @@ zux() {
     fi
     trap 'command rm -f -- "$zux_file"' INT
     ZUX_CDFILE=$zux_file command zux "$@"
-    zux_status=$?
     # The x keeps line ends at the end of a name, which $(...) would drop.
     zux_dir=$(command cat -- "$zux_file" 2>/dev/null; printf x)
     zux_dir=${zux_dir%x}
@@ -31,8 +35,6 @@ zux() {
         trap - INT
         eval "$zux_trap"
     fi
-    if [ -n "$zux_dir" ]; then
-        builtin cd -- "$zux_dir" || return
-    fi
-    return "$zux_status"
+    [ -n "$zux_dir" ] || return 1
+    builtin cd -- "$zux_dir" || return 1
 }

@@ -9,17 +9,19 @@
 # program keeps the terminal (its standard streams are the shell's), so the
 # full-screen chooser and the numbered list work as they do without the
 # function. The file's content is only ever a name for cd.
+#
+# The function's status tells whether the shell moved: 0 when it changed
+# directory, 1 when it did not (nothing found, nothing picked, an error, or
+# a command that changes no directory), so that `zux src; and make` runs
+# make only in the directory picked.
 function zux --description 'Change to a directory named in part'
     set -l zux_file (command mktemp --tmpdir zux.XXXXXXXXXX); or return
     set -g __zux_file $zux_file
     ZUX_CDFILE=$zux_file command zux $argv
-    set -l zux_status $status
     set -l zux_dir (command cat -- $zux_file 2>/dev/null | string collect --no-trim-newlines)
     __zux_remove_file
-    if test -n "$zux_dir"
-        cd $zux_dir; or return
-    end
-    return $zux_status
+    test -n "$zux_dir"; or return 1
+    cd $zux_dir; or return 1
 end
 
 # An interrupted program ends the whole command line; the file goes when the
