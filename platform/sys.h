@@ -31,6 +31,26 @@ const char* home_dir();
 // for a shell function to change to; a failure is reported on err.
 void hand_over_dir(const char* dir);
 
+// ------------------------------------------------------------ conventions
+
+// The ways of the system's own programs that the programs follow. The DOS
+// programs keep DOS's; on the hosts they are Linux programs:
+// - long_options: "--help" and "--version" as GNU programs take them;
+// - terminal_console: the console is a terminal, of any size and resized
+//   at any time, that the programs share with the shell's standard streams:
+//   a full-screen dialogue fits itself to the size that gettextinfo reports
+//   (0 by 0 when there is no terminal), and writes to the console alone, so
+//   that standard output carries results only. On DOS the console is the
+//   screen, a full-screen dialogue keeps its layout of 25 rows whatever
+//   the video mode, and its plain lines go to standard output.
+#ifdef SYS_DOS
+constexpr bool long_options = false;
+constexpr bool terminal_console = false;
+#else
+constexpr bool long_options = true;
+constexpr bool terminal_console = true;
+#endif
+
 // ------------------------------------------------------------------- heap
 
 // A failed allocation returns null and leaves the heap intact.

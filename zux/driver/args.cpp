@@ -150,11 +150,28 @@ static int directoryArgument(RunState* run, const char* arg)
     return 0;
 }
 
+// The long options of the platform's programs; 0 when `arg` is none of
+// them, which then counts as a letter option.
+static int longOption(const char* arg)
+{
+    if (sys::strcmp(arg, "--help") == 0) {
+        printhelp();
+        return 1;
+    }
+    if (sys::strcmp(arg, "--version") == 0) {
+        printversion();
+        return 1;
+    }
+    return 0;
+}
+
 int zux_arguments(RunState* run, int argc, char** argv)
 {
     for (int k = 1; k < argc; ++k) {
         const char* arg = argv[k];
         int ended = 0;
+        if (sys::long_options && longOption(arg))
+            return 1;
         if (arg[0] == '-' || arg[0] == '+')
             ended = letterOption(run, arg);
         else if (arg[0] == '=')

@@ -203,6 +203,32 @@ TEST_F(Args, VersionEndsTheRunWhereItIsMet)
     EXPECT_STREQ(run.dir, "src");
 }
 
+// The hosts take GNU's long options; any other word after "--" is an
+// unlisted option, which shows the help as on DOS.
+TEST_F(Args, LongOptionsEndTheRunWithTheirTexts)
+{
+    const struct {
+        const char* opt;
+        const char* begins;
+    } cases[] = {
+        {"--help", help_text},
+        {"--version", "zux  3.0.3  (Nov 25 2001) - Quillentor\nChdir for Dos and Unix.\n"},
+        {"--versions", help_text},
+        {"--hel", help_text},
+    };
+    for (const auto& c : cases) {
+        fake::reset();
+        RunState r;
+        zux_startup(&r);
+        const char* argv[] = {"zux", c.opt, "src"};
+        EXPECT_EQ(zux_arguments(&r, 3, const_cast<char**>(argv)), 1) << c.opt;
+        EXPECT_EQ(withoutCr(fake::out()).rfind(c.begins, 0), 0u) << c.opt << ": " << fake::out();
+        EXPECT_EQ(fake::err(), "") << c.opt;
+        EXPECT_STREQ(r.dir, "") << c.opt;
+        zux_exit(&r);
+    }
+}
+
 TEST_F(Args, LicenceEndsTheRun)
 {
     EXPECT_EQ(go({"-L", "src"}), 1);
