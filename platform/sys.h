@@ -34,21 +34,29 @@ void hand_over_dir(const char* dir);
 // ------------------------------------------------------------ conventions
 
 // The ways of the system's own programs that the programs follow. The DOS
-// programs keep DOS's; on the hosts they are Linux programs:
-// - long_options: "--help" and "--version" as GNU programs take them;
-// - terminal_console: the console is a terminal, of any size and resized
-//   at any time, that the programs share with the shell's standard streams:
-//   a full-screen dialogue fits itself to the size that gettextinfo reports
-//   (0 by 0 when there is no terminal), and writes to the console alone, so
-//   that standard output carries results only. On DOS the console is the
-//   screen, a full-screen dialogue keeps its layout of 25 rows whatever
-//   the video mode, and its plain lines go to standard output.
+// programs keep DOS's; on the hosts they are Linux programs.
+//
+// long_options: "--help" and "--version" as GNU programs take them.
+//
+// terminal_console(): the console is a terminal that the programs share with
+// the shell: of any size, resized at any time, or missing. A full-screen
+// dialogue then takes the size that gettextinfo reports (0 by 0 with no
+// terminal), fits each line of it into one row, and writes all of itself to
+// the console, so that standard output carries results only. On DOS the
+// console is the screen: a dialogue keeps its layout of 25 rows whatever
+// the video mode, and its plain lines go to standard output.
+//
+// utf8(): names, arguments and the console's text are UTF-8 (on the hosts,
+// in a UTF-8 locale: LC_CTYPE from the environment). Otherwise a byte is a
+// character, as on DOS.
 #ifdef SYS_DOS
 constexpr bool long_options = false;
-constexpr bool terminal_console = false;
+constexpr bool terminal_console() { return false; }
+constexpr bool utf8() { return false; }
 #else
 constexpr bool long_options = true;
-constexpr bool terminal_console = true;
+bool terminal_console();
+bool utf8();
 #endif
 
 // ------------------------------------------------------------------- heap
@@ -342,8 +350,10 @@ void clrscr();
 void gotoxy(int x, int y);
 int cprintf(const char* fmt, ...);
 // One key without echo; an extended key gives 0, then its scan code.
-// -1 when the input has ended (a redirected key file ran out).
+// -1 when the input has ended (a redirected key file ran out). A terminal
+// that changed its size gives 0, then scan_resized.
 int getch();
+constexpr int scan_resized = 0x100;
 
 // ----------------------------------------------------------------- gorvex
 

@@ -1,6 +1,10 @@
-// The fake platform's console: scripted keys and a virtual 80x25 screen of
-// character and attribute cells, with a window and a cursor that behave as
-// the DOS console library's do.
+// The fake platform's console: scripted keys and a virtual screen of
+// character and attribute cells, 80x25 unless a test makes it a terminal's
+// of another size, with a window and a cursor that behave as the DOS console
+// library's do.
+#include <string.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,13 +17,18 @@ namespace fake {
 
 namespace {
 
-constexpr int width = 80;
-constexpr int height = 25;
+constexpr int max_side = 255;
+int width = 80;
+int height = 25;
+bool terminal = false;
 using sys::normal_attr;
 
+// With UTF-8 text a cell holds a whole character: `more` its continuation
+// bytes.
 struct Cell {
     char ch;
     uint8_t attr;
+    char more[4];
 };
 
 struct Seen {
@@ -27,12 +36,15 @@ struct Seen {
     int x, y;
 };
 
-Cell screen[height][width];
+Cell screen[max_side][max_side];
 // The active window and the cursor, in absolute 1-based coordinates.
 int win_left, win_top, win_right, win_bottom;
 int cur_x, cur_y;
 std::vector<int> keys;
 size_t next_key;
+int pending_scan = -1;
+bool utf8_text = false;
+constexpr int resize_key = 1 << 20;
 std::vector<Seen> seen;
 
 bool inside_screen(int left, int top, int right, int bottom)
@@ -44,7 +56,7 @@ void blank(int left, int top, int right, int bottom)
 {
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x)
-            screen[y - 1][x - 1] = Cell{' ', normal_attr};
+            screen[y - 1][x - 1] = Cell{' ', normal_attr, {}};
     }
 }
 
@@ -65,14 +77,31 @@ void line_feed()
         scroll_window();
 }
 
+Cell* last_cell;   // the cell of the last character written
+
 void put_char(char c)
 {
+    if (utf8_text && (c & 0xC0) == 0x80 && last_cell) {
+        size_t n = strlen(last_cell->more);
+        if (n < sizeof last_cell->more - 1)
+            last_cell->more[n] = c;
+        return;
+    }
+    last_cell = nullptr;
     if (c == '\n') {
         line_feed();
     } else if (c == '\r') {
         cur_x = win_left;
+    } else if (c == '\b') {
+        if (cur_x > win_left)
+            --cur_x;
     } else {
-        screen[cur_y - 1][cur_x - 1] = Cell{c, normal_attr};
+        last_cell = &screen[cur_y - 1][cur_x - 1];
+        *last_cell = Cell{c, normal_attr, {}};
+        // A terminal's line too long is cut at its edge: the last column is
+        // written over.
+        if (terminal && cur_x == win_right)
+            return;
         if (++cur_x > win_right) {
             cur_x = win_left;
             line_feed();
@@ -90,6 +119,12 @@ void console_sink(const char* s, int n, void*)
 
 void reset_console()
 {
+    width = 80;
+    height = 25;
+    terminal = false;
+    utf8_text = false;
+    pending_scan = -1;
+    last_cell = nullptr;
     blank(1, 1, width, height);
     win_left = win_top = 1;
     win_right = width;
@@ -98,6 +133,45 @@ void reset_console()
     keys.clear();
     next_key = 0;
     seen.clear();
+}
+
+// A terminal's new size: what fits stays where it was, the window is the
+// whole screen, the cursor within it.
+void resize(int w, int h)
+{
+    static Cell old[max_side][max_side];
+    std::copy(&screen[0][0], &screen[0][0] + max_side * max_side, &old[0][0]);
+    int old_width = width, old_height = height;
+    width = w;
+    height = h;
+    blank(1, 1, width, height);
+    for (int y = 0; y < height && y < old_height; ++y) {
+        for (int x = 0; x < width && x < old_width; ++x)
+            screen[y][x] = old[y][x];
+    }
+    win_left = win_top = 1;
+    win_right = width;
+    win_bottom = height;
+    cur_x = cur_x > width ? width : cur_x;
+    cur_y = cur_y > height ? height : cur_y;
+}
+
+void set_terminal(int w, int h)
+{
+    terminal = true;
+    resize(w, h);
+    blank(1, 1, width, height);
+    cur_x = cur_y = 1;
+}
+
+void set_utf8(bool on)
+{
+    utf8_text = on;
+}
+
+int resize_to(int w, int h)
+{
+    return resize_key | w << 8 | h;
 }
 
 void set_keys(const std::vector<int>& k)
@@ -116,11 +190,23 @@ uint8_t screen_attr(int x, int y)
     return screen[y - 1][x - 1].attr;
 }
 
+int screen_width()
+{
+    return width;
+}
+
+int screen_height()
+{
+    return height;
+}
+
 std::string screen_row(int y)
 {
     std::string row;
-    for (int x = 1; x <= width; ++x)
+    for (int x = 1; x <= width; ++x) {
         row += screen_char(x, y);
+        row += screen[y - 1][x - 1].more;
+    }
     return row;
 }
 
@@ -128,7 +214,7 @@ void fill_screen(char c, uint8_t attr)
 {
     for (auto& row : screen) {
         for (auto& cell : row)
-            cell = Cell{c, attr};
+            cell = Cell{c, attr, {}};
     }
 }
 
@@ -203,7 +289,7 @@ int puttext(int left, int top, int right, int bottom, const void* buf)
     const uint8_t* p = static_cast<const uint8_t*>(buf);
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            screen[y - 1][x - 1] = Cell{static_cast<char>(p[0]), p[1]};
+            screen[y - 1][x - 1] = Cell{static_cast<char>(p[0]), p[1], {}};
             p += 2;
         }
     }
@@ -258,9 +344,30 @@ int getch()
     s.x = cur_x;
     s.y = cur_y;
     seen.push_back(s);
+    if (pending_scan >= 0) {
+        int scan = pending_scan;
+        pending_scan = -1;
+        return scan;
+    }
     if (next_key >= keys.size())
         return -1;
-    return keys[next_key++];
+    int key = keys[next_key++];
+    if (key & resize_key) {
+        resize(key >> 8 & 0xFF, key & 0xFF);
+        pending_scan = sys::scan_resized;
+        return 0;
+    }
+    return key;
+}
+
+bool terminal_console()
+{
+    return fake::terminal;
+}
+
+bool utf8()
+{
+    return fake::utf8_text;
 }
 
 }  // namespace sys

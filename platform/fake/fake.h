@@ -94,10 +94,21 @@ void fail_alloc_after(long n);
 // left, cprintf wraps at its right edge and scrolls it at its bottom.
 // Keys that getch returns in turn; when they run out getch returns -1.
 void set_keys(const std::vector<int>& keys);
-// The 80x25 screen, 1-based absolute coordinates.
+// From now on the console is a terminal (sys::terminal_console()) of `w`
+// columns and `h` rows, blank, up to 255 by 255; 0 by 0 is no terminal.
+void set_terminal(int w, int h);
+// A key for set_keys: the terminal takes the new size when getch comes to
+// it, which then gives 0 and sys::scan_resized.
+int resize_to(int w, int h);
+// Names and the console's text are UTF-8 from now on (sys::utf8()).
+void set_utf8(bool on);
+int screen_width();
+int screen_height();
+// The screen, 80x25 unless set_terminal made it another size, 1-based
+// absolute coordinates.
 char screen_char(int x, int y);
 uint8_t screen_attr(int x, int y);
-std::string screen_row(int y);               // the row's 80 characters
+std::string screen_row(int y);               // the row's characters
 void fill_screen(char c, uint8_t attr);
 void set_cursor(int x, int y);               // absolute, whatever the window
 int cursor_x();

@@ -8,19 +8,23 @@
 // forms that terminals send (CSI and SS3), so a terminfo library would add a
 // dependency and a second way of drawing without showing more.
 //
+// The console is the process's terminal, /dev/tty, for the screen and the
+// keys alike, whatever the standard streams are: standard output redirected
+// to a file or a pipe gets none of the screen. Without a terminal the screen
+// is 0 by 0, writes to it go nowhere, and keys come from standard input.
+//
 // The screen cannot be read back, so it is saved the terminal's way: gettext
 // of the whole screen switches to the alternate screen, and puttext of the
 // whole screen switches back, which shows again what the screen held and
 // puts the cursor back. In between the terminal is the chooser's: keys come
-// raw, without echo, and Ctrl-C is a key. The terminal's modes and its
-// screen come back on every way out: puttext, the end of the program (also
-// through the memory-failure report) and a signal that ends it.
+// raw, without echo, and Ctrl-C is a key; a line too long for the screen is
+// cut at its right edge instead of wrapping; a change of the terminal's size
+// is a key of its own. The terminal's modes and its screen come back on
+// every way out: puttext, the end of the program (also through the
+// memory-failure report) and a signal that ends it.
 //
-// Windows and cursor places are clipped to the real screen, so that a
-// terminal of fewer than 25 rows still shows the prompt on its last row.
-// The terminal wraps text at the screen's right edge, so a window narrower
-// than the screen still wraps there. Keys are read from standard input;
-// extended keys come as 0 and their DOS scan codes.
+// Windows and cursor places are clipped to the real screen. Extended keys
+// come as 0 and their DOS scan codes.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -37,30 +41,43 @@ namespace sys {
 
 namespace {
 
-int tty = -2;          // the terminal, or standard output when there is none
+int tty = -2;          // the terminal, -1 when there is none
 int win_left = 1, win_top = 1, win_right = 0, win_bottom = 0;
 int pending_scan = -1; // the second half of an extended key
 int pending_byte = -1; // a byte read ahead while telling Esc from a sequence
 
-// Set only between gettext and puttext, and read by the signal handler.
+// Set only between gettext and puttext, and read by the signal handlers.
 volatile sig_atomic_t alternate = 0;
 volatile sig_atomic_t raw_input = 0;
-termios cooked;        // standard input's modes before raw input
+volatile sig_atomic_t resized = 0;
+termios cooked;        // the terminal's modes before raw input
+struct sigaction old_winch;
 
-constexpr char leave_alternate[] = "\033[r\033[?1049l";   // whole scrolling region, main screen
+// Lines wrap again, the whole scrolling region, the main screen.
+constexpr char leave_alternate[] = "\033[?7h\033[r\033[?1049l";
 
 int console()
 {
     if (tty == -2) {
-        tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
-        if (tty < 0)
-            tty = 1;
+        tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+        if (tty >= 0 && !::isatty(tty)) {
+            ::close(tty);
+            tty = -1;
+        }
     }
     return tty;
 }
 
+// Where keys come from.
+int keyboard()
+{
+    return console() >= 0 ? tty : 0;
+}
+
 void emit(const char* s, int n)
 {
+    if (console() < 0)
+        return;
     while (n > 0) {
         ssize_t k = ::write(console(), s, static_cast<size_t>(n));
         if (k < 0 && errno == EINTR)
@@ -80,7 +97,8 @@ void emit(const char* s)
 void leave_raw()
 {
     if (raw_input) {
-        ::tcsetattr(0, TCSANOW, &cooked);
+        ::tcsetattr(tty, TCSANOW, &cooked);
+        ::sigaction(SIGWINCH, &old_winch, nullptr);
         raw_input = 0;
     }
 }
@@ -123,13 +141,19 @@ void arm_restore()
     }
 }
 
+void note_resize(int)
+{
+    resized = 1;
+}
+
 // Keys one at a time, no echo, no signals from the keyboard; output is left
 // as it is, so that a line end on standard output still returns the carriage.
+// A change of size interrupts the wait for a key.
 bool enter_raw()
 {
     if (raw_input)
         return true;
-    if (::tcgetattr(0, &cooked) != 0)
+    if (console() < 0 || ::tcgetattr(tty, &cooked) != 0)
         return false;
     termios raw = cooked;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
@@ -137,18 +161,27 @@ bool enter_raw()
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     arm_restore();
-    if (::tcsetattr(0, TCSANOW, &raw) != 0)
+    if (::tcsetattr(tty, TCSANOW, &raw) != 0)
         return false;
+    struct sigaction sa {};
+    sa.sa_handler = note_resize;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGWINCH, &sa, &old_winch);
+    resized = 0;
     raw_input = 1;
     return true;
 }
 
+// 0 by 0 without a terminal; 80 by 25 for one that does not tell.
 void screen_size(int* width, int* height)
 {
     winsize ws{};
+    *width = *height = 0;
+    if (console() < 0)
+        return;
     *width = 80;
     *height = 25;
-    if (::ioctl(console(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    if (::ioctl(tty, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
         *width = ws.ws_col > 255 ? 255 : ws.ws_col;
         *height = ws.ws_row > 255 ? 255 : ws.ws_row;
     }
@@ -174,44 +207,6 @@ bool whole_screen(int left, int top, int right, int bottom)
     return left == 1 && top == 1 && right == width && bottom == height;
 }
 
-// Asks the terminal where its cursor is; false when it does not answer.
-bool query_cursor(int* x, int* y)
-{
-    int fd = console();
-    termios saved;
-    if (!::isatty(fd) || ::tcgetattr(fd, &saved) != 0)
-        return false;
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 2;
-    ::tcsetattr(fd, TCSANOW, &raw);
-    emit("\033[6n");
-    char reply[32];
-    int n = 0;
-    while (n < static_cast<int>(sizeof reply) - 1) {
-        char c;
-        if (::read(fd, &c, 1) != 1)
-            break;
-        reply[n++] = c;
-        if (c == 'R')
-            break;
-    }
-    reply[n] = 0;
-    ::tcsetattr(fd, TCSANOW, &saved);
-    const char* p = strchr(reply, '[');
-    if (!p || n == 0 || reply[n - 1] != 'R')
-        return false;
-    char* end;
-    long row = strtol(p + 1, &end, 10);
-    if (*end != ';')
-        return false;
-    long col = strtol(end + 1, nullptr, 10);
-    *x = static_cast<int>(col);
-    *y = static_cast<int>(row);
-    return row > 0 && col > 0;
-}
-
 void console_sink(const char* s, int n, void*)
 {
     int from = 0;
@@ -234,8 +229,11 @@ void console_sink(const char* s, int n, void*)
     emit(s + from, n - from);
 }
 
-// One byte of standard input, -1 at its end; with `briefly` a terminal
-// gives up after a tenth of a second (the rest of an escape sequence).
+constexpr int byte_resized = -2;
+
+// One byte of the keyboard, -1 at its end, byte_resized when the terminal
+// changed its size; with `briefly` a terminal gives up after a tenth of a
+// second (the rest of an escape sequence).
 int read_byte(bool briefly)
 {
     if (pending_byte >= 0) {
@@ -243,22 +241,29 @@ int read_byte(bool briefly)
         pending_byte = -1;
         return c;
     }
+    int fd = keyboard();
     termios t;
-    bool timed = briefly && ::tcgetattr(0, &t) == 0;
+    bool timed = briefly && ::tcgetattr(fd, &t) == 0;
     if (timed) {
         t.c_cc[VMIN] = 0;
         t.c_cc[VTIME] = 1;
-        ::tcsetattr(0, TCSANOW, &t);
+        ::tcsetattr(fd, TCSANOW, &t);
     }
     unsigned char c;
     ssize_t r;
-    do
-        r = ::read(0, &c, 1);
-    while (r < 0 && errno == EINTR);
+    for (;;) {
+        if (resized && !briefly) {
+            resized = 0;
+            return byte_resized;
+        }
+        r = ::read(fd, &c, 1);
+        if (r >= 0 || errno != EINTR)
+            break;
+    }
     if (timed) {
         t.c_cc[VMIN] = 1;
         t.c_cc[VTIME] = 0;
-        ::tcsetattr(0, TCSANOW, &t);
+        ::tcsetattr(fd, TCSANOW, &t);
     }
     return r == 1 ? c : -1;
 }
@@ -345,6 +350,10 @@ int terminal_key()
 {
     for (;;) {
         int c = read_byte(false);
+        if (c == byte_resized) {
+            pending_scan = scan_resized;
+            return 0;
+        }
         if (c != 27)
             return c;
         int scan = escape_sequence();
@@ -359,31 +368,35 @@ int terminal_key()
 
 }  // namespace
 
+// The cursor is not asked for: a terminal answers on the keyboard's line,
+// where keys typed ahead are waiting. It is reported at the window's top
+// left; the screen saved and put back puts it where it was.
 void gettextinfo(text_info* ti)
 {
     default_window();
     int width, height;
     screen_size(&width, &height);
-    int x = win_left, y = win_top;
-    query_cursor(&x, &y);
-    *ti = text_info_of(win_left, win_top, win_right, win_bottom, x, y, width, height, colour_text_mode);
+    *ti = text_info_of(win_left, win_top, win_right, win_bottom, win_left, win_top, width, height,
+                       colour_text_mode);
 }
 
 int gettext(int left, int top, int right, int bottom, void*)
 {
-    if (alternate || !::isatty(console()) || !whole_screen(left, top, right, bottom))
+    if (alternate || console() < 0 || !whole_screen(left, top, right, bottom))
         return 0;
     fflush(out);
     arm_restore();
     alternate = 1;
-    emit("\033[?1049h");   // the cursor is saved, the alternate screen cleared
+    // The cursor is saved, the alternate screen cleared, lines cut at its edge.
+    emit("\033[?1049h\033[?7l");
     enter_raw();
     return 1;
 }
 
-int puttext(int left, int top, int right, int bottom, const void*)
+// The screen saved is the whole of it, whatever its size has become since.
+int puttext(int left, int top, int, int, const void*)
 {
-    if (!alternate || !whole_screen(left, top, right, bottom))
+    if (!alternate || left != 1 || top != 1)
         return 0;
     fflush(out);
     restore_terminal();

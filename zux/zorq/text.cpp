@@ -41,6 +41,31 @@ int16_t eqTextIgnoreCase(const char* a, const char* b)
     }
 }
 
+uint32_t nextChar(const char* s, int* len)
+{
+    auto b = static_cast<unsigned char>(s[0]);
+    *len = 1;
+    if (b < 0x80 || !sys::utf8())
+        return b;
+    // The lead byte gives the length and the bits of the code point; the
+    // first continuation byte's range rules out longer forms than needed,
+    // surrogates and code points past U+10FFFF.
+    int n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    unsigned lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+    unsigned hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    uint32_t c = b & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        auto t = static_cast<unsigned char>(s[k]);
+        if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF))
+            return lone_byte + b;
+        c = c << 6 | (t & 0x3F);
+    }
+    if (n == 0)
+        return lone_byte + b;
+    *len = n;
+    return c;
+}
+
 static text joined(const char* const* parts, int count, const char* name)
 {
     size_t length = 1;

@@ -24,6 +24,14 @@ inline int foldCase(char c)
     return sys::tolower(static_cast<unsigned char>(c));
 }
 
+// The character that begins at `s` (not at its NUL), its length in bytes in
+// *len. Where text is UTF-8 (sys::utf8()) a character is a whole sequence of
+// the shortest form for a code point of Unicode; a byte that begins none
+// stands alone, as a code point of its own above Unicode's, 0x110000 plus
+// the byte. Elsewhere each byte is a character, its code point the byte.
+uint32_t nextChar(const char* s, int* len);
+constexpr uint32_t lone_byte = 0x110000;
+
 text concat(const char* a, const char* b);
 text concat3(const char* a, const char* b, const char* c);
 text concat4(const char* a, const char* b, const char* c, const char* d);

@@ -470,6 +470,203 @@ TEST_F(Chooser, DisplayListPicksTheFrontEnd)
     EXPECT_EQ(fake::out(), "\r\nWild match for 2 directories.\r\nPlease choose one (<Enter> to abort): 2\r\n");
 }
 
+// ------------------------------------------------- the chooser on a terminal
+
+// A terminal's chooser takes the whole screen of the size the terminal has:
+// the page on the rows above the three of the prompt, as many entries as
+// fit, the status on the header's row where the screen is wide enough.
+std::string long_path(int e)   // 110 characters, sorted as e
+{
+    char buf[16];
+    sys::snprintf(buf, sizeof buf, "/%03d", e);
+    return std::string(buf) + std::string(96, 'm') + "/deep/src";
+}
+
+nameset make_long_list(int n)
+{
+    nameset list = namesetNew();
+    for (int e = n; e >= 1; --e)
+        addToNamesetArray(textNew(long_path(e).c_str()), list);
+    return list;
+}
+
+struct ScreenCase {
+    const char* what;
+    int width, height;
+    std::vector<int> keys;      // before Esc
+    int first, last;            // entries shown, from 1, ending on the page's last row
+    bool numbers;
+    std::string status;         // "" for a single page
+};
+
+TEST_F(Chooser, OnATerminalTheScreenIsFilledWhateverItsSize)
+{
+    const ScreenCase cases[] = {
+        {"80x20: 17 a page", 80, 20, {}, 14, 30, false, "Page 2/2"},
+        {"80x20, the first page", 80, 20, PgUp, 1, 13, false, "Page 1/2"},
+        {"80x25 as on DOS", 80, 25, {}, 9, 30, false, "Page 2/2"},
+        {"132x50: one page of numbers", 132, 50, {}, 1, 30, true, ""},
+        {"132x50: no paging on one page", 132, 50, PgUp, 1, 30, true, ""},
+        {"60x12: the status above the header", 60, 12, {}, 22, 30, false, "Page 4/4"},
+        {"80x25 turned to 80x20: the page of the last entry", 80, 25, {fake::resize_to(80, 20)}, 14, 30,
+         false, "Page 2/2"},
+        {"80x20 turned to 80x25 on the first page", 80, 20, PgUp + std::vector<int>{fake::resize_to(80, 25)}, 1,
+         8, false, "Page 1/2"},
+        {"80x25 turned to 132x50", 80, 25, {fake::resize_to(132, 50)}, 1, 30, true, ""},
+        {"a resize, then a page up", 80, 25, std::vector<int>{fake::resize_to(80, 20)} + PgUp, 1, 13, false,
+         "Page 1/2"},
+    };
+    for (const ScreenCase& c : cases) {
+        fake::reset();
+        fake::set_terminal(c.width, c.height);
+        EXPECT_EQ(choose(30, c.keys + std::vector<int>{Esc}), -1) << c.what;
+        int width = fake::screen_width(), height = fake::screen_height();
+        int rows = height - 3;
+        int shown = c.last - c.first + 1;
+        for (int y = 1; y <= rows; ++y) {
+            int k = y - (rows - shown) - 1;
+            std::string want = k >= 0 ? label(c.numbers, k) + "  " + entry_path(c.first + k) : "";
+            EXPECT_EQ(last_seen(y), want) << c.what << ", row " << y;
+        }
+        std::string header = "Perfect match for 30 directories.";
+        std::string status = c.status.empty() ? "" : "w=up x=down  " + c.status;
+        if (width >= 75) {
+            EXPECT_EQ(last_seen(rows + 1), "") << c.what;
+            EXPECT_EQ(last_seen(rows + 2), status.empty() ? header : header + std::string(12, ' ') + status)
+                << c.what;
+        } else {
+            EXPECT_EQ(last_seen(rows + 1), status) << c.what;
+            EXPECT_EQ(last_seen(rows + 2), header) << c.what;
+        }
+        EXPECT_EQ(last_seen(height), "Please choose one (<Enter> to abort):") << c.what;
+        EXPECT_EQ(fake::seen_cursor_x(fake::keys_read() - 1), 39) << c.what;
+        EXPECT_EQ(fake::seen_cursor_y(fake::keys_read() - 1), height) << c.what;
+        EXPECT_EQ(fake::out(), "") << c.what << ": standard output gets none of the chooser";
+    }
+}
+
+TEST_F(Chooser, OnATerminalKeysPickFromThePageShown)
+{
+    const struct Case {
+        const char* what;
+        int width, height, size;
+        std::vector<int> keys;
+        int result, read;
+    } cases[] = {
+        {"a letter of a page of 17", 80, 20, 30, {'q'}, 30, 1},
+        {"a letter of the first page", 80, 20, 30, PgUp + std::vector<int>{'m'}, 13, 3},
+        {"3 waits on a page of 30", 132, 50, 30, {'3', '0'}, 30, 2},
+        {"4 at once on a page of 30", 132, 50, 30, {'4'}, 4, 1},
+        {"3 at once on a page of 29", 132, 50, 29, {'3'}, 3, 1},
+        {"two digits end it", 132, 50, 47, {'4', '7'}, 47, 2},
+        {"letters beyond v pick nothing", 132, 50, 30, {'w', 'x', 'z', 'v'}, 22, 4},
+        {"3 waits on a page of 47", 132, 50, 60, {'3', Enter}, 16, 2},
+        {"the last letter of a short list", 80, 25, 3, {'d', 'c'}, 3, 2},
+        {"a resize shows the page of the last entry", 80, 25, 30, {fake::resize_to(80, 20), 'a'}, 14, 3},
+        {"digits typed before a resize count", 132, 50, 30, {'1', fake::resize_to(132, 49), '9'}, 19, 4},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        fake::set_terminal(c.width, c.height);
+        EXPECT_EQ(choose(c.size, c.keys), c.result) << c.what;
+        EXPECT_EQ(fake::keys_read(), c.read) << c.what;
+    }
+}
+
+TEST_F(Chooser, OnATerminalEachPathTakesOneRow)
+{
+    fake::set_terminal(80, 20);
+    list = make_long_list(30);
+    fake::set_keys({'a'});
+    EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 14);
+    // 77 columns for the path: its first 24 characters and its last 50.
+    std::string path = long_path(14);
+    EXPECT_EQ(last_seen(1), "a  " + path.substr(0, 24) + "..." + path.substr(path.size() - 50));
+    EXPECT_EQ(last_seen(1).size(), 80u);
+    freeNameset(list, withTexts);
+    fake::reset();
+    fake::set_terminal(132, 50);
+    list = make_long_list(30);
+    fake::set_keys({'1', Enter});
+    EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 1);
+    EXPECT_EQ(last_seen(18), "1  " + long_path(1));
+}
+
+TEST_F(Chooser, OnATerminalNamesCannotControlIt)
+{
+    // u umlaut, the euro sign, an emoji, a blank, a byte that is no UTF-8
+    // and a sequence cut short.
+    const std::string odd_name = "/\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80 \xff\xc3/" + std::string(40, 'x');
+    const struct Case {
+        bool utf8;
+        const char* controls;
+        const char* row6;
+        std::string row7;
+    } cases[] = {
+        // Without UTF-8 every byte is a character, shown as it is but for
+        // the controls, and the shortening counts bytes: 11 and 23 of 54.
+        {false, "/a\033[2J\n\r\x7f\xc2\x9b/b", "a  /a?[2J???\xc2?/b",
+         "b  /\xc3\xbc\xe2?\xac\xf0??? ..." + std::string(23, 'x')},
+        // With UTF-8 the C1 control U+009B shows as '?', the no-break space
+        // as itself; 11 and 23 of 48 characters.
+        {true, "/a\xc2\x9b\xc2\xa0/b", "a  /a?\xc2\xa0/b",
+         "b  /\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80 ??/xxx..." + std::string(23, 'x')},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        fake::set_terminal(40, 10);
+        fake::set_utf8(c.utf8);
+        freeNameset(list, withTexts);
+        list = namesetNew();
+        addToNamesetArray(textNew(c.controls), list);
+        addToNamesetArray(textNew(odd_name.c_str()), list);
+        fake::set_keys({Esc});
+        EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), -1);
+        EXPECT_EQ(last_seen(6), c.row6) << c.utf8;
+        EXPECT_EQ(last_seen(7), c.row7) << c.utf8;
+    }
+}
+
+TEST_F(Chooser, WithoutATerminalThatFitsTheListGoesToStandardOutput)
+{
+    const struct Case {
+        const char* what;
+        int width, height;
+    } cases[] = {
+        {"no terminal", 0, 0},
+        {"39 columns", 39, 25},
+        {"3 rows", 80, 3},
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        fake::set_terminal(c.width, c.height);
+        fake::set_stdin("2\n");
+        freeNameset(list, withTexts);
+        list = make_list(3);
+        EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 2) << c.what;
+        EXPECT_EQ(fake::out(), "1  c:/d01\r\n2  c:/d02\r\n3  c:/d03\r\n\r\nPerfect match for 3 directories.\r\n"
+                               "Please choose one (<Enter> to abort): ")
+            << c.what;
+        EXPECT_EQ(fake::keys_read(), 0) << c.what;
+        fake::clear_output();
+        freeZuxStack(ws, withTexts);
+        ws = make_stack(10, 2, 1, 1);
+        fake::set_stdin("1\n");
+        EXPECT_EQ(display_list_conio(nullptr, ws, 0, 0), 0) << c.what;
+        EXPECT_EQ(fake::out(), " 1 c:/s0\r\n 2 c:/s1 *\r\n\r\nPlease choose one (<Enter> to abort): ") << c.what;
+    }
+}
+
+TEST_F(Chooser, ATerminalTooSmallForThePageSaysSoUntilItGrows)
+{
+    fake::set_terminal(80, 20);
+    EXPECT_EQ(choose(30, {fake::resize_to(30, 20), 'a', '1', fake::resize_to(80, 25), 'a'}), 9);
+    EXPECT_EQ(fake::keys_read(), 7);
+    EXPECT_EQ(trimmed(fake::seen_row(2, 1)), "Zux: terminal too small.");
+    EXPECT_EQ(trimmed(fake::seen_row(2, 20)), "");
+    EXPECT_EQ(trimmed(fake::seen_row(6, 1)), "a  c:/d09");
+}
+
 TEST(ZuxGetInt, ReadsOneLineAsASixteenBitNumber)
 {
     struct Case {
