@@ -49,14 +49,19 @@ void hand_over_dir(const char* dir);
 // utf8(): names, arguments and the console's text are UTF-8 (on the hosts,
 // in a UTF-8 locale: LC_CTYPE from the environment). Otherwise a byte is a
 // character, as on DOS.
+//
+// names_ignore_case(): two names that differ only in the case of A-Z name
+// the same file, as on DOS's file systems; on the Unix ones they name two.
 #ifdef SYS_DOS
 constexpr bool long_options = false;
 constexpr bool terminal_console() { return false; }
 constexpr bool utf8() { return false; }
+constexpr bool names_ignore_case() { return true; }
 #else
 constexpr bool long_options = true;
 bool terminal_console();
 bool utf8();
+bool names_ignore_case();
 #endif
 
 // ------------------------------------------------------------------- heap

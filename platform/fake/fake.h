@@ -21,6 +21,9 @@ void reset();
 // Directories list their entries in the order they were made.
 
 void add_drive(char letter);                 // an empty drive
+// From now on sys::names_ignore_case() answers as on Unix: names that differ
+// in case are two names (the drives themselves still fold).
+void unix_names(bool on);
 void readonly_drive(char letter);            // nothing on it can be written
 bool make_dirs(const char* path);            // with every missing parent
 bool put_file(const char* path, const std::string& content);

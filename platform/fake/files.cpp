@@ -249,8 +249,13 @@ void disk_room(long bytes)
     room = bytes;
 }
 
+// Whether names are taken as the Unix file systems take them, case and all,
+// by sys::names_ignore_case(); the drives themselves go on folding.
+bool unix_rule = false;
+
 void reset_files()
 {
+    unix_rule = false;
     for (long& n : fault_after)
         n = -1;
     room = -1;
@@ -259,6 +264,11 @@ void reset_files()
     next_handle = 5;
     current = 2;
     add_drive('C');
+}
+
+void unix_names(bool on)
+{
+    unix_rule = on;
 }
 
 // Tests that never call fake::reset() still find drive C:.
@@ -395,6 +405,11 @@ std::string tree(const char* root)
 }  // namespace fake
 
 namespace sys {
+
+bool names_ignore_case()
+{
+    return !fake::unix_rule;
+}
 
 using fake::Node;
 

@@ -13,6 +13,11 @@ bool terminal_console()
     return true;
 }
 
+bool names_ignore_case()
+{
+    return false;
+}
+
 bool utf8()
 {
     static int known = -1;

@@ -69,7 +69,7 @@ bool read_cwd(char* buf)
 
 bool at_where()
 {
-    return read_cwd(rm_seen) && eqTextIgnoreCase(rm_seen, rm_where);
+    return read_cwd(rm_seen) && eqPath(rm_seen, rm_where);
 }
 
 // After a change of directory that should have led to rm_where: if it did

@@ -169,7 +169,8 @@ void subtree_of(const char* string, Subtree& t)
 
 bool in_subtree(const char* path, const Subtree& t)
 {
-    return dd_match(path, t.dir, 1) || dd_match(path, t.below, 1);
+    int ic = sys::names_ignore_case();
+    return dd_match(path, t.dir, ic) || dd_match(path, t.below, ic);
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 
 namespace {
 
-// The first `n` bytes of `a` and `b` agree with A-Z folded.
+// The first `n` bytes of `a` and `b` name the same directories: equal, with
+// A-Z folded where names ignore case.
 bool same_prefix(const char* a, const char* b, size_t n)
 {
+    if (!sys::names_ignore_case())
+        return sys::memcmp(a, b, n) == 0;
     for (size_t i = 0; i < n; ++i) {
         if (foldCase(a[i]) != foldCase(b[i]))
             return false;
@@ -131,7 +134,7 @@ int checkban(const char* dir, nameset bd)
 
 int check_double_match(const char* dir, int perfect, nameset pm, nameset wm)
 {
-    return inNamesetIgnoreCase(dir, perfect ? pm : wm);
+    return inNamesetPath(dir, perfect ? pm : wm);
 }
 
 void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,

@@ -20,10 +20,11 @@ constexpr int printHits = 0;      // quiet
 constexpr int quietHits = 1;
 constexpr int perfectHits = 0;    // wildOnly: off, or every hit a wild one
 constexpr int wildHitsOnly = 1;
-// 1 when an entry of `bd` is a prefix of `dir`, ASCII case ignored.
+// 1 when an entry of `bd` is a prefix of `dir`, ASCII case ignored where
+// names ignore case (sys::names_ignore_case()).
 int checkban(const char* dir, nameset bd);
 // 1 when `dir` is already in `pm` (perfect non-zero) or `wm`, ASCII case
-// ignored.
+// ignored where names ignore case.
 int check_double_match(const char* dir, int perfect, nameset pm, nameset wm);
 // Appends the directory of every alias equal to the argument (exact case)
 // to `pm`, or to `wm` with `wildOnly`.

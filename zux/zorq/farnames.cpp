@@ -43,8 +43,8 @@ struct FarNames {
 
 namespace {
 
-// FNV-1a of the string folded as eqTextIgnoreCase folds it, so that equal
-// names hash alike.
+// FNV-1a of the string folded as eqTextIgnoreCase folds it, so that names
+// equal with or without regard to case hash alike.
 uint32_t folded_hash(const char* s)
 {
     uint32_t h = 2166136261u;
@@ -257,7 +257,7 @@ text far_view(FarNames* f, FarAddr s)
     return f->view[f->last_view];
 }
 
-bool far_holds_folded(FarNames* f, const char* name)
+bool far_holds_path(FarNames* f, const char* name)
 {
     if (!name || !f->buckets)
         return false;
@@ -265,7 +265,7 @@ bool far_holds_folded(FarNames* f, const char* name)
     size_t length = sys::strlen(name);
     for (FarAddr s = read_addr(bucket_of(f, hash)); s;) {
         FarString h = header(s);
-        if (h.hash == hash && h.length == length && eqTextIgnoreCase(name, far_view(f, s)))
+        if (h.hash == hash && h.length == length && eqPath(name, far_view(f, s)))
             return true;
         s = h.next;
     }

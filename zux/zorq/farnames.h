@@ -36,8 +36,8 @@ void release_far_string(FarNames* f, sys::FarAddr s);
 // two strings read stay valid together; null for 0.
 text far_view(FarNames* f, sys::FarAddr s);
 
-// Whether a string of the set equals `name` with A-Z folded, found through
-// the index.
-bool far_holds_folded(FarNames* f, const char* name);
+// Whether a string of the set names the same directory as `name` (eqPath),
+// found through the index.
+bool far_holds_path(FarNames* f, const char* name);
 
 }  // namespace zorq

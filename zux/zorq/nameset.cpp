@@ -237,14 +237,14 @@ int16_t inNameset(const char* name, nameset set)
     return -1;
 }
 
-int16_t inNamesetIgnoreCase(const char* name, nameset set)
+int16_t inNamesetPath(const char* name, nameset set)
 {
     if (!name || !set)
         return 0;
     if (set->far)
-        return zorq::far_holds_folded(set->far, name);
+        return zorq::far_holds_path(set->far, name);
     for (int16_t k = 0; k < set->size; ++k)
-        if (eqTextIgnoreCase(name, set->array[k]))
+        if (eqPath(name, set->array[k]))
             return 1;
     return 0;
 }

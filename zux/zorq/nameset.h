@@ -47,9 +47,9 @@ void printNameset(const char* Offset, nameset n, sys::File* fp, int16_t showEmpt
 void freeNameset(nameset n, int16_t Deep);
 
 int16_t inNameset(const char* name, nameset set);
-// 1 when a slot equals `name` by eqTextIgnoreCase; a far set answers from
-// its index, without going through its slots.
-int16_t inNamesetIgnoreCase(const char* name, nameset set);
+// 1 when a slot names the same directory as `name` (eqPath); a far set
+// answers from its index, without going through its slots.
+int16_t inNamesetPath(const char* name, nameset set);
 // The result is one intset kept by the library, overwritten by every call;
 // the caller must not release it.
 intset matchNameset(const char* name, nameset set);

@@ -23,6 +23,12 @@ inline int foldCase(char c)
 {
     return sys::tolower(static_cast<unsigned char>(c));
 }
+// Whether two paths name the same directory: by eqTextIgnoreCase where the
+// platform's names ignore case, else by eqText.
+inline int16_t eqPath(const char* a, const char* b)
+{
+    return sys::names_ignore_case() ? eqTextIgnoreCase(a, b) : eqText(a, b);
+}
 
 // The character that begins at `s` (not at its NUL), its length in bytes in
 // *len. Where text is UTF-8 (sys::utf8()) a character is a whole sequence of

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/fake/fake.h"
+#include "zux/database/treefile.h"
 #include "zux/match/search.h"
 
 namespace {
@@ -38,6 +40,52 @@ TEST_F(SearchFake, EveryHitIsPrinted)
     EXPECT_EQ(getSizeOfNamesetArray(pm), 1);
     EXPECT_EQ(getSizeOfNamesetArray(wm), 1);
     EXPECT_EQ(fake::err(), "");
+}
+
+// Which paths name one directory follows the file system: on DOS two that
+// differ only in case are one, on Unix two (sibling directories config and
+// Config), for the duplicate test of the search (in a far list too), the
+// ban test, and the removal of a directory from a list; what matches the
+// name typed ignores case either way.
+TEST_F(SearchFake, PathsThatDifferInCaseAreTwoWhereNamesRegardCase)
+{
+    const struct Case {
+        bool unix_names;
+        std::vector<std::string> hits;
+        int banned;
+        std::vector<std::string> left;
+    } cases[] = {
+        {false, {"/x/config"}, 1, {}},
+        {true, {"/x/config", "/x/Config", "/x/CONFIG"}, 0, {"/x/config", "/x/config/b", "/x/CONFIG"}},
+    };
+    auto strings = [](nameset n) {
+        std::vector<std::string> v;
+        for (int16_t k = 0; k < getSizeOfNamesetArray(n); ++k)
+            v.push_back(elementAtNamesetArray(k, n));
+        return v;
+    };
+    for (const Case& c : cases) {
+        fake::reset();
+        fake::unix_names(c.unix_names);
+        freeNameset(pm, withTexts);
+        pm = namesetNewFar();
+        ASSERT_TRUE(fake::put_file("C:\\T.ZUX", "/x/config\r\n/x/Config\r\n/x/CONFIG\r\n/x/config\r\n"));
+        scanfile("config", "C:\\T.ZUX", ignoreCase, pm, wm, bd, fullPaths, quietHits, perfectHits);
+        EXPECT_EQ(strings(pm), c.hits) << c.unix_names;
+
+        addToNamesetArray(textNew("/x/Config"), bd);
+        EXPECT_EQ(checkban("/x/config", bd), c.banned) << c.unix_names;
+        EXPECT_EQ(checkban("/x/Config/a", bd), 1) << c.unix_names;
+
+        nameset list = namesetNew();
+        for (const char* p : {"/x/config", "/x/config/b", "/x/Config", "/x/Config/a", "/x/CONFIG"})
+            addToNamesetArray(textNew(p), list);
+        rmDirFromList("/x/Config", list);
+        EXPECT_EQ(strings(list), c.left) << c.unix_names;
+        freeNameset(list, withTexts);
+        freeNameset(bd, withTexts);
+        bd = namesetNew();
+    }
 }
 
 TEST_F(SearchFake, MissingTreeFile)

@@ -115,33 +115,33 @@ TEST(FarSet, KeepsCopiesAndTheLastTwoReadsStayValid)
     freeNameset(far, withTexts);
 }
 
-// The lookup that ignores case finds a string while it is in a slot, and
-// no longer once its slot is dropped or overwritten; the slot order does
-// not matter.
-TEST(FarSet, TheIgnoreCaseLookupFollowsTheSlots)
+// The lookup of a path (case ignored, as DOS names are) finds a string
+// while it is in a slot, and no longer once its slot is dropped or
+// overwritten; the slot order does not matter.
+TEST(FarSet, ThePathLookupFollowsTheSlots)
 {
     nameset sets[] = {namesetNew(), namesetNewFar()};
     for (nameset n : sets) {
         addToNamesetArray(textNew("/Src/Foo"), n);
         addToNamesetArray(textNew("/a/b"), n);
         addToNamesetArray(nullptr, n);
-        EXPECT_EQ(1, inNamesetIgnoreCase("/SRC/FOO", n));
-        EXPECT_EQ(0, inNamesetIgnoreCase("/src/fo", n));
-        EXPECT_EQ(0, inNamesetIgnoreCase("/src/fooo", n));
-        EXPECT_EQ(0, inNamesetIgnoreCase(nullptr, n));
+        EXPECT_EQ(1, inNamesetPath("/SRC/FOO", n));
+        EXPECT_EQ(0, inNamesetPath("/src/fo", n));
+        EXPECT_EQ(0, inNamesetPath("/src/fooo", n));
+        EXPECT_EQ(0, inNamesetPath(nullptr, n));
         exchangeNamesetElements(0, 1, n);
-        EXPECT_EQ(1, inNamesetIgnoreCase("/src/foo", n));
+        EXPECT_EQ(1, inNamesetPath("/src/foo", n));
         removeElementAtNamesetArray(1, n, withTexts);
-        EXPECT_EQ(0, inNamesetIgnoreCase("/src/foo", n));
-        EXPECT_EQ(1, inNamesetIgnoreCase("/A/B", n));
+        EXPECT_EQ(0, inNamesetPath("/src/foo", n));
+        EXPECT_EQ(1, inNamesetPath("/A/B", n));
         if (n->far) {
             putElementAtNamesetArray(textNew("/new"), 0, n);
-            EXPECT_EQ(0, inNamesetIgnoreCase("/a/b", n));
-            EXPECT_EQ(1, inNamesetIgnoreCase("/NEW", n));
+            EXPECT_EQ(0, inNamesetPath("/a/b", n));
+            EXPECT_EQ(1, inNamesetPath("/NEW", n));
         }
         freeNameset(n, withTexts);
     }
-    EXPECT_EQ(0, inNamesetIgnoreCase("/x", nullptr));
+    EXPECT_EQ(0, inNamesetPath("/x", nullptr));
 }
 
 // 5,000 strings of 60 characters: more than the data segment of the DOS
@@ -161,9 +161,9 @@ TEST(FarSet, HoldsThousandsOfLongStrings)
         sys::snprintf(s, sizeof s, "/many/%050d%04d", 0, i);
         ASSERT_STREQ(s, elementAtNamesetArray(int16_t(i), far));
         s[1] = 'M';
-        ASSERT_EQ(1, inNamesetIgnoreCase(s, far)) << s;
+        ASSERT_EQ(1, inNamesetPath(s, far)) << s;
         s[59] = 'x';
-        ASSERT_EQ(0, inNamesetIgnoreCase(s, far)) << s;
+        ASSERT_EQ(0, inNamesetPath(s, far)) << s;
     }
     freeNameset(far, withTexts);
 }
