@@ -115,6 +115,16 @@ constexpr bool isalpha(int c) { return isupper(c) || islower(c); }
 constexpr bool isspace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr int tolower(int c) { return isupper(c) ? c + ('a' - 'A') : c; }
 constexpr int toupper(int c) { return islower(c) ? c - ('a' - 'A') : c; }
+// The case of a Unicode code point beyond ASCII, as the locale maps it,
+// where text is UTF-8 (utf8()); elsewhere, and on DOS, the code point
+// itself.
+#ifdef SYS_DOS
+constexpr uint32_t towlower(uint32_t c) { return c; }
+constexpr uint32_t towupper(uint32_t c) { return c; }
+#else
+uint32_t towlower(uint32_t c);
+uint32_t towupper(uint32_t c);
+#endif
 
 // ------------------------------------------------------------ formatting
 

@@ -2,7 +2,9 @@
 // character and attribute cells, 80x25 unless a test makes it a terminal's
 // of another size, with a window and a cursor that behave as the DOS console
 // library's do.
+#include <locale.h>
 #include <string.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <string>
@@ -368,6 +370,30 @@ bool terminal_console()
 bool utf8()
 {
     return fake::utf8_text;
+}
+
+namespace {
+
+// Unicode's own case mapping, that of the C.UTF-8 locale.
+uint32_t unicode_case(uint32_t c, bool upper)
+{
+    static locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (!fake::utf8_text || !unicode)
+        return c;
+    wint_t w = static_cast<wint_t>(c);
+    return static_cast<uint32_t>(upper ? towupper_l(w, unicode) : towlower_l(w, unicode));
+}
+
+}  // namespace
+
+uint32_t towlower(uint32_t c)
+{
+    return unicode_case(c, false);
+}
+
+uint32_t towupper(uint32_t c)
+{
+    return unicode_case(c, true);
 }
 
 }  // namespace sys

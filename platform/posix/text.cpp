@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <string.h>
+#include <wctype.h>
 
 #include "platform/sys.h"
 
@@ -29,6 +30,16 @@ bool utf8()
         known = set && strcmp(set, "UTF-8") == 0;
     }
     return known;
+}
+
+uint32_t towlower(uint32_t c)
+{
+    return utf8() ? static_cast<uint32_t>(::towlower(static_cast<wint_t>(c))) : c;
+}
+
+uint32_t towupper(uint32_t c)
+{
+    return utf8() ? static_cast<uint32_t>(::towupper(static_cast<wint_t>(c))) : c;
 }
 
 }  // namespace sys

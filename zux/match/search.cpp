@@ -73,8 +73,41 @@ void literal_tail(const char* pattern, int ignore_case, Patterns* pt)
         pt->tail[i - from] = char(folded(pattern[i], ignore_case));
 }
 
-bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt)
+bool beyond_ascii(const char* s, int n)
 {
+    for (int i = 0; i < n; ++i) {
+        if (s[i] & 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The tail, ASCII, where case folds beyond ASCII too: compared from the end,
+// the bytes that agree are ASCII characters, so the first that differs is
+// the end of the character to compare next. An ASCII one fails; one beyond
+// ASCII may fold to the literal, and the matcher decides.
+bool ends_with_tail_folded(const char* name, int n, const Patterns& pt)
+{
+    if (n < pt.tail_len)
+        return false;
+    for (int i = pt.tail_len - 1, at = n - 1; i >= 0; --i, --at) {
+        unsigned char c = static_cast<unsigned char>(name[at]);
+        if (foldCase(char(c)) != static_cast<unsigned char>(pt.tail[i]))
+            return c & 0x80;
+    }
+    return true;
+}
+
+template <bool B>
+struct Folds {
+    static constexpr bool wide = B;   // case folds beyond ASCII
+};
+
+// `wide`: case folds beyond ASCII.
+bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt, bool wide)
+{
+    if (wide)
+        return ends_with_tail_folded(name, n, pt);
     if (n < pt.tail_len)
         return false;
     const char* s = name + n - pt.tail_len;
@@ -85,7 +118,7 @@ bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt
     return true;
 }
 
-void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
+void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patterns* pt)
 {
     char arg[DD_MAXDIR];
     copy_cut(arg, org_dir, sizeof arg);
@@ -111,6 +144,13 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, Patterns* pt)
     pt->first = first_literal(pt->dir_str, ignore_case);
     // Only dirwild_str is tried on every line.
     literal_tail(pt->dirwild_str, ignore_case, pt);
+    // Literals beyond ASCII are left to the matcher, which folds them.
+    if (wide) {
+        if (pt->first >= 0x80)
+            pt->first = -1;
+        if (beyond_ascii(pt->tail, pt->tail_len))
+            pt->tail_len = 0;
+    }
 }
 
 }  // namespace
@@ -145,8 +185,10 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         sys::fprintf(sys::err, "Zux: error opening treedata-file %s\n", filename);
         return;
     }
+    // Case folds beyond ASCII where text is UTF-8.
+    bool wide = ignore_case && sys::utf8();
     Patterns pt;
-    derive(org_dir, ignore_case, wildOnly, &pt);
+    derive(org_dir, ignore_case, wildOnly, wide, &pt);
     // A relative file's lines are joined to its directory in `joined`.
     char joined[DD_MAXDIR];
     size_t prefix_len = 0;
@@ -159,6 +201,10 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 
     LineReader reader{f};
     char spare[DD_MAXDIR];
+    // The loop is made twice, so that the quick tests of bytes know at
+    // compile time whether case folds beyond ASCII.
+    auto lines = [&](auto fold) __attribute__((always_inline)) {
+    constexpr bool wide = decltype(fold)::wide;
     while (!reader_at_end(&reader)) {
         int len, text_len;
         char* line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
@@ -167,11 +213,11 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
             --text_len;
         // The tail holds no '/': it lies in the last component, which is
         // found from the end of the line.
-        if (!ends_with_tail(line, text_len, ignore_case, pt))
+        if (!ends_with_tail(line, text_len, ignore_case, pt, wide))
             continue;
         const char* slash = static_cast<const char*>(sys::memrchr(line, '/', size_t(text_len)));
         const char* line_end = slash ? slash + 1 : line;
-        if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first)
+        if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first && !(wide && (*line_end & 0x80)))
             continue;
         int perfect;
         if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&
@@ -201,6 +247,11 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
             continue;
         addToNamesetArray(textNew(candidate), perfect ? pm : wm);
     }
+    };
+    if (wide)
+        lines(Folds<true>{});
+    else
+        lines(Folds<false>{});
     sys::fclose(f);
 }
 

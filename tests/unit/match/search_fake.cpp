@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lists_fake.h"
 #include "platform/fake/fake.h"
 #include "zux/database/treefile.h"
 #include "zux/match/search.h"
@@ -58,12 +59,6 @@ TEST_F(SearchFake, PathsThatDifferInCaseAreTwoWhereNamesRegardCase)
         {false, {"/x/config"}, 1, {}},
         {true, {"/x/config", "/x/Config", "/x/CONFIG"}, 0, {"/x/config", "/x/config/b", "/x/CONFIG"}},
     };
-    auto strings = [](nameset n) {
-        std::vector<std::string> v;
-        for (int16_t k = 0; k < getSizeOfNamesetArray(n); ++k)
-            v.push_back(elementAtNamesetArray(k, n));
-        return v;
-    };
     for (const Case& c : cases) {
         fake::reset();
         fake::unix_names(c.unix_names);
@@ -71,7 +66,7 @@ TEST_F(SearchFake, PathsThatDifferInCaseAreTwoWhereNamesRegardCase)
         pm = namesetNewFar();
         ASSERT_TRUE(fake::put_file("C:\\T.ZUX", "/x/config\r\n/x/Config\r\n/x/CONFIG\r\n/x/config\r\n"));
         scanfile("config", "C:\\T.ZUX", ignoreCase, pm, wm, bd, fullPaths, quietHits, perfectHits);
-        EXPECT_EQ(strings(pm), c.hits) << c.unix_names;
+        EXPECT_EQ(strings_of(pm), c.hits) << c.unix_names;
 
         addToNamesetArray(textNew("/x/Config"), bd);
         EXPECT_EQ(checkban("/x/config", bd), c.banned) << c.unix_names;
@@ -81,7 +76,7 @@ TEST_F(SearchFake, PathsThatDifferInCaseAreTwoWhereNamesRegardCase)
         for (const char* p : {"/x/config", "/x/config/b", "/x/Config", "/x/Config/a", "/x/CONFIG"})
             addToNamesetArray(textNew(p), list);
         rmDirFromList("/x/Config", list);
-        EXPECT_EQ(strings(list), c.left) << c.unix_names;
+        EXPECT_EQ(strings_of(list), c.left) << c.unix_names;
         freeNameset(list, withTexts);
         freeNameset(bd, withTexts);
         bd = namesetNew();
