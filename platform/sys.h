@@ -281,8 +281,21 @@ constexpr int no_more_files = 18;
 // Not a DOS attribute but a search flag, for walks that read only the name
 // and the directory bit of each record: the host backends then leave the
 // rest of the record unset, and need no status query for an entry whose
-// directory entry tells its type.
+// directory entry tells its type. The Linux backend also passes over the
+// mount points of the kernel's pseudo file systems (proc, sysfs, devtmpfs,
+// devpts, cgroup and the like), as updatedb does.
 constexpr int find_names_only = 0x80;
+// Around a walk of the disk: on the hosts a walk that takes more than a
+// second shows on standard error, when that is a terminal, how many
+// directories it has listed so far, and walk_end wipes that line. Nothing
+// on DOS.
+#ifdef SYS_DOS
+inline void walk_begin() {}
+inline void walk_end() {}
+#else
+void walk_begin();
+void walk_end();
+#endif
 int findfirst(const char* pattern, FindRecord* rec, int attrib);
 int findnext(FindRecord* rec);
 

@@ -411,6 +411,14 @@ bool names_ignore_case()
     return !fake::unix_rule;
 }
 
+void walk_begin()
+{
+}
+
+void walk_end()
+{
+}
+
 using fake::Node;
 
 namespace raw {

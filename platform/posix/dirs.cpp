@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/posix/walk.h"
 #include "platform/sys.h"
 
 namespace sys {
@@ -70,6 +71,7 @@ struct Search {
     Listing* dir;
     uint8_t attrib;
     bool one;                 // a plain name: stop after its entry
+    int16_t pruned;           // a walk's: the pseudo file systems mounted here, or -1
 };
 static_assert(sizeof(Search) <= sizeof(FindRecord::reserved), "search state fits the find record");
 
@@ -112,6 +114,8 @@ int next_entry(FindRecord* rec)
         if (attr & ~s.attrib & (attr_hidden | attr_system | attr_directory))
             continue;
         if (strlen(e->d_name) >= sizeof rec->name)
+            continue;
+        if (s.pruned >= 0 && (attr & attr_directory) && walk::pruned(s.pruned, e->d_name))
             continue;
         rec->attrib = attr;
         if (!(s.attrib & find_names_only)) {
@@ -285,9 +289,13 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
     if (fd == kept_fd)
         kept_fd = -1;
     let_go();
-    Search s{list_open(fd), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0};
+    Search s{list_open(fd), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0, -1};
     if (!s.dir)
         return path_not_found;
+    if (attrib & find_names_only) {
+        walk::listed();
+        s.pruned = static_cast<int16_t>(walk::pruned_in(dir, dlen ? dlen : 1));
+    }
     memcpy(rec->reserved, &s, sizeof s);
     for (;;) {
         int r = next_entry(rec);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/common/raw.h"
+#include "platform/posix/walk.h"
 #include "platform/posix/work.h"
 
 namespace sys::raw {
@@ -33,6 +34,8 @@ int read(int h, void* buf, int n)
 
 int write(int h, const void* buf, int n)
 {
+    if (h == 2)
+        walk::wipe();
     ssize_t r;
     do
         r = ::write(h, buf, static_cast<size_t>(n));

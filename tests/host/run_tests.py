@@ -15,13 +15,17 @@ runs; scans from roots that cannot be entered; every writer refusing a
 path its reader would not give back. One line per case, then "N passed,
 N failed"; the exit status is 1 when anything failed."""
 import os
+import pty
 import random
+import re
+import select
 import shutil
 import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from verdict import arguments, summary, verdict  # noqa: E402
@@ -843,13 +847,107 @@ def run_cases():
             ("rewrite: runs during a scan leave its work file alone, and the scan ends in place", second_runs)]
 
 
+PSEUDO = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs", "tracefs",
+          "securityfs", "pstore", "bpf", "configfs", "hugetlbfs"}
+
+
+def pseudo_mount():
+    """A mount point of a pseudo file system whose parent is not the root
+    (/dev/pts on most machines), or None."""
+    try:
+        with open("/proc/self/mountinfo") as f:
+            for line in f:
+                fields, _, rest = line.partition(" - ")
+                point, kind = fields.split()[4], rest.split()[0]
+                if kind in PSEUDO and point.count("/") >= 2 and os.path.isdir(point):
+                    return point
+    except OSError:
+        pass
+    return None
+
+
+def scan_passes_pseudo_file_systems(zux):
+    """The scan of a directory that holds a pseudo file system's mount point
+    lists the directory and its other subdirectories, and nothing of the
+    pseudo file system (it used to walk /proc, /sys and /dev/pts)."""
+    point = pseudo_mount()
+    assert point, "no pseudo file system is mounted below a directory here"
+    parent = os.path.dirname(point)
+    home = tempfile.mkdtemp(prefix="zuxhost-")
+    try:
+        proc = subprocess.run([zux, "-S", parent], env={"PATH": "/usr/bin:/bin", "HOME": home},
+                              capture_output=True, timeout=60)
+        assert proc.returncode == 0, proc
+        with open(os.path.join(home, "treedata.zux")) as f:
+            got = f.read().splitlines()
+        assert got[0] == parent, got[:3]
+        assert not [g for g in got if g == point or g.startswith(point + "/")], f"{point} scanned: {got[:20]}"
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def scan_shows_its_progress(zux):
+    """A scan that takes more than a second (held stopped for one here) says
+    on a terminal's standard error how many directories it has listed, and
+    wipes that line at its end; with standard error a file it says nothing
+    of it. The tree file is the same either way."""
+    root = tempfile.mkdtemp(prefix="zuxhost-")
+    try:
+        for i in range(40):
+            for j in range(250):
+                os.makedirs(os.path.join(root, "T", f"d{i:02}", f"e{j:03}"))
+        env = {"PATH": "/usr/bin:/bin", "HOME": root}
+        trees = []
+        for on_terminal in (True, False):
+            master, slave = pty.openpty()
+            err = slave if on_terminal else open(os.path.join(root, "err"), "wb")
+            proc = subprocess.Popen([zux, "-S", os.path.join(root, "T")], env=env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=err)
+            os.close(slave)
+            if not on_terminal:
+                err.close()
+            assert proc.stdout.readline().startswith(b"Zux: Please wait."), "no word of the scan"
+            proc.send_signal(signal.SIGSTOP)
+            time.sleep(1.2)
+            proc.send_signal(signal.SIGCONT)
+            proc.communicate(timeout=60)
+            shown = b""
+            while select.select([master], [], [], 0.2)[0]:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+            os.close(master)
+            if on_terminal:
+                assert re.search(rb"\rZux: \d+ directories so far", shown), shown[:200]
+                assert shown.endswith(b"\r\033[K"), shown[-40:]
+            else:
+                with open(os.path.join(root, "err"), "rb") as f:
+                    assert f.read() == b"", "progress in a file"
+            with open(os.path.join(root, "treedata.zux"), "rb") as f:
+                trees.append(f.read())
+        assert trees[0] == trees[1] and trees[0].count(b"\n") == 1 + 40 + 40 * 250, len(trees[0])
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def program_cases():
+    return [("scan: the kernel's pseudo file systems below the root are passed over",
+             scan_passes_pseudo_file_systems),
+            ("scan: a long scan shows its progress on a terminal's standard error", scan_shows_its_progress)]
+
+
 def main():
     args = arguments()
     zux = os.path.abspath(os.path.join(args.build, "host", "zux"))
     cases = [c for c in full_disk_cases() + other_cases() + scale_cases() + path_cases() + in_place_cases()
              + root_cases() + lines_cases() if args.k in c.name]
+    runs = run_cases() + program_cases()
     return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases]
-                   + [verdict(name, lambda run=run: run(zux)) for name, run in run_cases() if args.k in name])
+                   + [verdict(name, lambda run=run: run(zux)) for name, run in runs if args.k in name])
 
 
 if __name__ == "__main__":

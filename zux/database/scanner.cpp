@@ -274,7 +274,9 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
         }
     }
     sys::fwidebuf(out.f, tree_buffer);
+    sys::walk_begin();
     bool scanned = finddirs(path, &offset, out.f, use_HOME);
+    sys::walk_end();
     // Back in the directory where the file was opened, so that a relative
     // file name names the same file.
     sys::chdir(saved);

@@ -610,7 +610,7 @@ TEST_F(Chooser, OnATerminalNamesCannotControlIt)
         // With UTF-8 the C1 control U+009B shows as '?', the no-break space
         // as itself; 11 and 23 of 48 characters.
         {true, "/a\xc2\x9b\xc2\xa0/b", "a  /a?\xc2\xa0/b",
-         "b  /\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80 ??/xxx..." + std::string(23, 'x')},
+         "b  /\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80 ?\?/xxx..." + std::string(23, 'x')},
     };
     for (const Case& c : cases) {
         fake::reset();
