@@ -24,6 +24,20 @@ constexpr const char* home_dir() { return nullptr; }
 #else
 const char* home_dir();
 #endif
+// Where a program keeps the data files that belong in the user's home
+// directory `home` (the files named by the `count` suffixes of `names`,
+// each "/name"). On DOS in the home directory itself. On the hosts in the
+// data directory of the XDG base directories, $XDG_DATA_HOME/zux, or
+// ~/.local/share/zux; it is made (mode 0700) when a file is first written
+// there. Files that an earlier version kept in `home` stay in use there
+// while that directory is not made: then `home` itself.
+#ifdef SYS_DOS
+constexpr bool own_data_dir = false;
+inline const char* data_dir(const char* home, const char* const*, int) { return home; }
+#else
+constexpr bool own_data_dir = true;
+const char* data_dir(const char* home, const char* const* names, int count);
+#endif
 // The run has changed to `dir`, its final directory. Under DOS that change
 // is the command interpreter's as well, so there is nothing to do. A Unix
 // process cannot change the directory of the shell that started it: there

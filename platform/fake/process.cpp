@@ -137,6 +137,12 @@ const char* getenv(const char* name)
     return it == fake::environment.end() ? nullptr : it->second.c_str();
 }
 
+// The fake drives model DOS: the data files stay in the home directory.
+const char* data_dir(const char* home, const char* const*, int)
+{
+    return home;
+}
+
 const char* home_dir()
 {
     return fake::has_home_dir ? fake::home_dir_value.c_str() : nullptr;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/common/raw.h"
+#include "platform/posix/datadir.h"
 #include "platform/posix/walk.h"
 #include "platform/posix/work.h"
 
@@ -20,7 +21,10 @@ int open(const char* name, Open how)
               : how == Open::write ? O_WRONLY | O_CREAT | O_TRUNC
               : how == Open::create_new ? O_WRONLY | O_CREAT | O_EXCL
                                    : O_WRONLY | O_CREAT | O_APPEND;
-    return ::open(name, flags | O_CLOEXEC, 0666);
+    int h = ::open(name, flags | O_CLOEXEC, 0666);
+    if (h < 0 && errno == ENOENT && how != Open::read && datadir::make_for(name))
+        h = ::open(name, flags | O_CLOEXEC, 0666);
+    return h;
 }
 
 int read(int h, void* buf, int n)

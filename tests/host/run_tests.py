@@ -314,8 +314,12 @@ SCAN_MSG = b"Zux: Please wait. (re)Scanning disk. Building treedata-file from %s
 PATH_MAX = 127          # characters of a path buffer
 
 
+# Where the data files go when HOME holds none yet: the XDG data directory.
+DATA = "home/.local/share/zux"
+
+
 def tree_lines(r):
-    return r.file("home/treedata.zux").decode().splitlines()
+    return r.file(DATA + "/treedata.zux").decode().splitlines()
 
 
 def assert_depth_first(lines, expected):
@@ -382,8 +386,8 @@ def check_odd_names(r):
     end of a DOS text file) would read back as another line: it is named
     and left out with its subtree; the rest is scanned."""
     assert r.status == 0, r.status
-    assert r.file("home/treedata.zux") == lines("@/w/N", "@/w/N/keep", "@/w/N/keep/inner"), \
-        r.file("home/treedata.zux")
+    assert r.file(DATA + "/treedata.zux") == lines("@/w/N", "@/w/N/keep", "@/w/N/keep/inner"), \
+        r.file(DATA + "/treedata.zux")
     named = [f"Zux: Cannot store the path of @/w/N/{n}: left out with its "
              f"subdirectories.\n".encode() for n in ODD]
     assert all(m in r.stderr for m in named) and len(r.stderr) == sum(map(len, named)), r.stderr
@@ -575,9 +579,9 @@ def path_cases():
                dirs=["w/x\\y/sub"], cwd="w/x\\y", stdin=b"al\n", check=nothing_stored)
           for a in (["-a"], ["-ee"], ["-b"], ["-l"], ["-c", "sub"], ["-m", "new"])],
         Case("ZUXHOME empty is not set: HOME's", ["-c", "sub"], env={"ZUXHOME": ""}, dirs=["w/sub"],
-             sandbox=True, check=stack_in("home")),
+             sandbox=True, check=stack_in(DATA)),
         Case("HOME empty is not set: the password database's", ["-c", "sub"], env={"HOME": ""},
-             dirs=["w/sub", "pw"], passwd=ROOT_ENTRY, check=stack_in("pw")),
+             dirs=["w/sub", "pw"], passwd=ROOT_ENTRY, check=stack_in("pw/.local/share/zux")),
         Case("no HOME, no ZUXHOME, no entry in the password database: nothing done", ["-c", "sub"],
              env={"HOME": None}, dirs=["w/sub"], passwd="", check=home_refused(NO_HOME)),
         Case("a ZUXHOME too long: nothing done", ["-c", "sub"], env={"ZUXHOME": LONG_ZUXHOME}, dirs=["w/sub"],
@@ -847,6 +851,47 @@ def run_cases():
             ("rewrite: runs during a scan leave its work file alone, and the scan ends in place", second_runs)]
 
 
+# ------------------------------------------------------- the data directory
+
+def data_in(where, old=()):
+    """The change went onto the stack file in `where`; the files `old`,
+    there before the run, are all the other data files there are; a data
+    directory the run made has mode 0700."""
+    def check(r):
+        assert r.status == 0 and r.stderr == b"", (r.status, r.stderr)
+        assert r.file(where + "/stack.zux") == b"0 0\n@/w/sub\n", r.names()
+        zux = sorted(n for n in r.names() if n.endswith(".zux"))
+        assert zux == sorted([where + "/stack.zux"] + list(old)), zux
+        if where.endswith("/zux") and not old:
+            mode = os.stat(os.path.join(r.root, where)).st_mode & 0o777
+            assert mode == 0o700, oct(mode)
+    return check
+
+
+def nothing_made(r):
+    assert r.status == 0, r.status
+    assert not os.path.exists(os.path.join(r.root, "home/.local")), r.names()
+
+
+def data_dir_cases():
+    old = {"home/alias.zux": b"p @/p\n"}
+    return [
+        Case("data files: the XDG data directory, made when first written", ["-c", "sub"], dirs=["w/sub"],
+             check=data_in(DATA)),
+        Case("data files: XDG_DATA_HOME's zux", ["-c", "sub"], env={"XDG_DATA_HOME": "@/xdg"}, dirs=["w/sub"],
+             check=data_in("xdg/zux")),
+        Case("data files: a relative XDG_DATA_HOME is none", ["-c", "sub"], env={"XDG_DATA_HOME": "xdg"},
+             dirs=["w/sub", "w/xdg"], check=data_in(DATA)),
+        Case("data files: those an earlier run left in HOME stay in use there", ["-c", "sub"], files=old,
+             dirs=["w/sub"], check=data_in("home", ["home/alias.zux"])),
+        Case("data files: the data directory, once made, is used", ["-c", "sub"],
+             files=dict(old, **{DATA + "/ban.zux": b""}), dirs=["w/sub"], check=data_in(DATA, [DATA + "/ban.zux", "home/alias.zux"])),
+        Case("data files: ZUXHOME's directory itself", ["-c", "sub"], env={"ZUXHOME": "@/z"}, dirs=["w/sub", "z"],
+             check=data_in("z")),
+        Case("data files: a run that writes none makes no directory", ["-v"], check=nothing_made),
+    ]
+
+
 PSEUDO = {"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs", "tracefs",
           "securityfs", "pstore", "bpf", "configfs", "hugetlbfs"}
 
@@ -878,12 +923,29 @@ def scan_passes_pseudo_file_systems(zux):
         proc = subprocess.run([zux, "-S", parent], env={"PATH": "/usr/bin:/bin", "HOME": home},
                               capture_output=True, timeout=60)
         assert proc.returncode == 0, proc
-        with open(os.path.join(home, "treedata.zux")) as f:
+        with open(os.path.join(home, ".local/share/zux/treedata.zux")) as f:
             got = f.read().splitlines()
         assert got[0] == parent, got[:3]
         assert not [g for g in got if g == point or g.startswith(point + "/")], f"{point} scanned: {got[:20]}"
     finally:
         shutil.rmtree(home, ignore_errors=True)
+
+
+def wait_for_listing(pid, below):
+    """Until process `pid` holds a directory below `below` open."""
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        try:
+            fds = os.listdir(f"/proc/{pid}/fd")
+        except OSError:
+            return
+        for fd in fds:
+            try:
+                if os.readlink(f"/proc/{pid}/fd/{fd}").startswith(below):
+                    return
+            except OSError:
+                pass
+    raise AssertionError("the walk did not begin")
 
 
 def scan_shows_its_progress(zux):
@@ -907,6 +969,8 @@ def scan_shows_its_progress(zux):
             if not on_terminal:
                 err.close()
             assert proc.stdout.readline().startswith(b"Zux: Please wait."), "no word of the scan"
+            # Stopped once the walk lists a subdirectory, so surely under way.
+            wait_for_listing(proc.pid, os.path.join(root, "T") + "/")
             proc.send_signal(signal.SIGSTOP)
             time.sleep(1.2)
             proc.send_signal(signal.SIGCONT)
@@ -927,7 +991,7 @@ def scan_shows_its_progress(zux):
             else:
                 with open(os.path.join(root, "err"), "rb") as f:
                     assert f.read() == b"", "progress in a file"
-            with open(os.path.join(root, "treedata.zux"), "rb") as f:
+            with open(os.path.join(root, ".local/share/zux/treedata.zux"), "rb") as f:
                 trees.append(f.read())
         assert trees[0] == trees[1] and trees[0].count(b"\n") == 1 + 40 + 40 * 250, len(trees[0])
     finally:
@@ -944,7 +1008,7 @@ def main():
     args = arguments()
     zux = os.path.abspath(os.path.join(args.build, "host", "zux"))
     cases = [c for c in full_disk_cases() + other_cases() + scale_cases() + path_cases() + in_place_cases()
-             + root_cases() + lines_cases() if args.k in c.name]
+             + root_cases() + lines_cases() + data_dir_cases() if args.k in c.name]
     runs = run_cases() + program_cases()
     return summary([verdict(c.name, lambda c=c: run_case(c, zux)) for c in cases]
                    + [verdict(name, lambda run=run: run(zux)) for name, run in runs if args.k in name])

@@ -67,6 +67,18 @@ static bool findHome(RunState* run)
     return false;
 }
 
+// The directory of the data files of a home directory: the platform's own
+// where it has one, unless ZUXHOME names it, or its name would not fit.
+static const char* dataDir(RunState* run)
+{
+    static const char* const names[] = {tree_suffix, extra_suffix, ban_suffix, alias_suffix, stack_suffix};
+    if (!sys::own_data_dir || dirVariable("ZUXHOME"))
+        return run->rootdir;
+    const char* dir = sys::data_dir(run->rootdir, names, 5);
+    char probe[DD_MAXDIR];
+    return joinPath(probe, dir, tree_suffix) ? dir : run->rootdir;
+}
+
 bool zux_startup(RunState* run)
 {
     setDefaults(run);
@@ -74,12 +86,12 @@ bool zux_startup(RunState* run)
         return false;
     // Without a home directory the data files are in the root of the current
     // drive, the stack file in that of drive C.
-    const char* home = run->use_HOME ? run->rootdir : "";
+    const char* home = run->use_HOME ? dataDir(run) : "";
     joinPath(run->treefile, home, tree_suffix);
     joinPath(run->extratreefile, home, extra_suffix);
     joinPath(run->banfile, home, ban_suffix);
     joinPath(run->aliasfile, home, alias_suffix);
-    joinPath(run->stackfile, run->use_HOME ? run->rootdir : "c:", stack_suffix);
+    joinPath(run->stackfile, run->use_HOME ? home : "c:", stack_suffix);
     if (!run->use_HOME)
         sys::strcpy(run->rootdir, "/");
     sys::strcpy(run->scandir, run->rootdir);
