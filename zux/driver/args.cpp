@@ -150,16 +150,22 @@ static int directoryArgument(RunState* run, const char* arg)
     return 0;
 }
 
-// The long options of the platform's programs; 0 when `arg` is none of
-// them, which then counts as a letter option.
-static int longOption(const char* arg)
+// The long options of the platform's programs; 0 when argv[k] is none of
+// them, which then counts as a letter option. "--complete WORD" lists the
+// names that the shells complete WORD with.
+static int longOption(RunState* run, int argc, char** argv, int k)
 {
+    const char* arg = argv[k];
     if (sys::strcmp(arg, "--help") == 0) {
         printhelp();
         return 1;
     }
     if (sys::strcmp(arg, "--version") == 0) {
         printversion();
+        return 1;
+    }
+    if (sys::strcmp(arg, "--complete") == 0) {
+        commandComplete(run, k + 1 < argc ? argv[k + 1] : "");
         return 1;
     }
     return 0;
@@ -170,7 +176,7 @@ int zux_arguments(RunState* run, int argc, char** argv)
     for (int k = 1; k < argc; ++k) {
         const char* arg = argv[k];
         int ended = 0;
-        if (sys::long_options && longOption(arg))
+        if (sys::long_options && longOption(run, argc, argv, k))
             return 1;
         if (arg[0] == '-' || arg[0] == '+')
             ended = letterOption(run, arg);

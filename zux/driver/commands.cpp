@@ -8,7 +8,9 @@
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
 #include "zux/database/treefile.h"
+#include "zux/display/sort.h"
 #include "zux/driver/util.h"
+#include "zux/match/search.h"
 #include "zux/stack/stack.h"
 #include "zux/zorq/error.h"
 
@@ -172,6 +174,19 @@ void takeValue(RunState* run, const OptionWord& w, const char* arg)
         makeOrRemove(run, w, arg);
         return;
     }
+}
+
+// ------------------------------------------------------------- completion
+
+void commandComplete(RunState* run, const char* word)
+{
+    nameset names = namesetNewFar();
+    completeNames(word, run->treefile, run->banned_dirs, names);
+    completeNames(word, run->extratreefile, run->banned_dirs, names);
+    sort_list(names);
+    for (int16_t k = 0; k < getSizeOfNamesetArray(names); ++k)
+        sys::printf("%s\n", elementAtNamesetArray(k, names));
+    freeNameset(names, withTexts);
 }
 
 // ------------------------------------------------------------------ alias

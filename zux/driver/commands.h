@@ -14,6 +14,9 @@ int stackShow(RunState* run);
 void commandScan(RunState* run);
 void commandAdd(RunState* run, char* filename, int parents);
 void commandAlias(RunState* run);
+// The names of the tree files' directories that begin with `word`, sorted,
+// one a line.
+void commandComplete(RunState* run, const char* word);
 // A plain argument too long for its 128-byte buffer: the run ends.
 int refuseLong(const char* arg);
 

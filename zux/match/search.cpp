@@ -255,6 +255,46 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     sys::fclose(f);
 }
 
+void completeNames(const char* word, const char* filename, nameset bd, nameset names)
+{
+    const char* slash = sys::strrchr(word, '/');
+    size_t dir_len = slash ? size_t(slash + 1 - word) : 0;
+    size_t word_len = sys::strlen(word);
+    if (word_len > DD_MAXDIR - 1)
+        return;
+    char name_pattern[DD_MAXDIR + 1];
+    char path_pattern[DD_MAXDIR + 2];
+    sys::strcpy(name_pattern, word + dir_len);
+    sys::strcat(name_pattern, "*");
+    path_pattern[0] = '*';
+    sys::strcpy(path_pattern + 1, word);
+    sys::strcat(path_pattern, "*");
+    sys::File* f = data_open(filename);
+    if (!f)
+        return;
+    LineReader reader{f};
+    char spare[DD_MAXDIR];
+    char name[DD_MAXDIR];
+    while (getSizeOfNamesetArray(names) < complete_max && !reader_at_end(&reader)) {
+        int len, text_len;
+        char* line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
+        cleanPath(line, len, 1);
+        if (text_len != len)
+            continue;
+        const char* last = static_cast<const char*>(sys::memrchr(line, '/', size_t(len)));
+        last = last ? last + 1 : line;
+        size_t last_len = sys::strlen(last);
+        if (!last_len || dir_len + last_len > DD_MAXDIR - 1 || !dd_match(last, name_pattern, ignoreCase) ||
+            (dir_len && !dd_match(line, path_pattern, ignoreCase)) || checkban(line, bd))
+            continue;
+        sys::memcpy(name, word, dir_len);
+        sys::memcpy(name + dir_len, last, last_len + 1);
+        if (!inNamesetPath(name, names))
+            addToNamesetArray(textNew(name), names);
+    }
+    sys::fclose(f);
+}
+
 namespace {
 
 constexpr int alias_max = 255;

@@ -26,6 +26,14 @@ int checkban(const char* dir, nameset bd);
 // 1 when `dir` is already in `pm` (perfect non-zero) or `wm`, ASCII case
 // ignored where names ignore case.
 int check_double_match(const char* dir, int perfect, nameset pm, nameset wm);
+// Appends to `names` each name of a directory of the tree file `filename`
+// that begins with `word` (case ignored, wildcards as in a search) and is
+// not banned by `bd`, once: a name of the word's last component, after the
+// part of the word up to its last '/', which the directory's path must
+// hold. What the shells complete a word with: at most complete_max names
+// in all, the first found.
+constexpr int16_t complete_max = 10000;
+void completeNames(const char* word, const char* filename, nameset bd, nameset names);
 // Appends the directory of every alias equal to the argument (exact case)
 // to `pm`, or to `wm` with `wildOnly`.
 void scanaliasfile(const char* org_dir, const char* filename, nameset pm, nameset wm,

@@ -229,6 +229,40 @@ TEST_F(Args, LongOptionsEndTheRunWithTheirTexts)
     }
 }
 
+// --complete lists the names of the tree files' directories that begin with
+// the word, sorted, each once (on Unix "src" and "Src" are two), none of a
+// banned directory only; a word with a '/' keeps its start.
+TEST_F(Args, CompleteListsTheNamesThatBeginWithAWord)
+{
+    const struct {
+        bool unix_names;
+        std::vector<const char*> args;
+        const char* out;
+    } cases[] = {
+        {false, {"--complete", "SR"}, "sr\nsrc\nsrv\n"},
+        {true, {"--complete", "sr"}, "Src\nsr\nsrc\nsrv\n"},
+        {true, {"--complete", "src/f"}, "src/foo\n"},
+        {true, {"--complete", "s?v"}, "srv\n"},
+        {true, {"--complete", "x"}, ""},
+        {true, {"--complete"}, "Src\nextra\nfoo\nsr\nsrc\nsrv\n"},
+    };
+    for (const auto& c : cases) {
+        fake::reset();
+        fake::unix_names(c.unix_names);
+        ASSERT_TRUE(fake::put_file("C:\\TREEDATA.ZUX", "/a/src\r\n/b/Src\r\n/c/srv\r\n/ban/srb\r\n/d/src/\r\n"
+                                                       "/e/src/foo\r\n/f/sr\r\n"));
+        ASSERT_TRUE(fake::put_file("C:\\EXTRA.ZUX", "/g/extra\r\n/h/sr\r\n"));
+        ASSERT_TRUE(fake::put_file("C:\\BAN.ZUX", "/ban\r\n"));
+        RunState r;
+        zux_startup(&r);
+        std::vector<const char*> argv = c.args;
+        argv.insert(argv.begin(), "zux");
+        EXPECT_EQ(zux_arguments(&r, int(argv.size()), const_cast<char**>(argv.data())), 1);
+        EXPECT_EQ(withoutCr(fake::out()), c.out) << (c.args.size() > 1 ? c.args[1] : "");
+        zux_exit(&r);
+    }
+}
+
 TEST_F(Args, LicenceEndsTheRun)
 {
     EXPECT_EQ(go({"-L", "src"}), 1);
