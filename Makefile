@@ -99,21 +99,31 @@ run: setup
 bench: setup host dos
 	@python3 tests/bench/run.py --build $(BUILD)
 
-# What Linux users install: the program alone is built for it.
-INSTALLED := $(DESTDIR)$(PREFIX)/bin/zux $(DESTDIR)$(PREFIX)/share/zux/zux.bash \
-             $(DESTDIR)$(PREFIX)/share/zux/zux.fish $(DESTDIR)$(PREFIX)/share/man/man1/zux.1
+# What Linux users install: the program alone is built for it, without the
+# tests' GoogleTest or the host gorvex's nasm. The completions go where each
+# shell's completion system looks under the prefix.
+SHARE := $(DESTDIR)$(PREFIX)/share
+COMPLETIONS := $(SHARE)/bash-completion/completions/zux $(SHARE)/zsh/site-functions/_zux \
+               $(SHARE)/fish/vendor_completions.d/zux.fish
+INSTALLED := $(DESTDIR)$(PREFIX)/bin/zux $(SHARE)/zux/zux.bash $(SHARE)/zux/zux.fish \
+             $(SHARE)/man/man1/zux.1 $(COMPLETIONS)
 
 install:
 	@$(CONFIGURE_HOST)
 	@cmake --build $(HOST) -j $(JOBS) --target zux
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/zux $(DESTDIR)$(PREFIX)/share/man/man1
+	install -d $(DESTDIR)$(PREFIX)/bin $(SHARE)/zux $(SHARE)/man/man1 $(SHARE)/bash-completion/completions \
+	    $(SHARE)/zsh/site-functions $(SHARE)/fish/vendor_completions.d
 	install -m 755 $(HOST)/zux $(DESTDIR)$(PREFIX)/bin/zux
-	install -m 644 shell/zux.bash shell/zux.fish $(DESTDIR)$(PREFIX)/share/zux/
-	install -m 644 shell/zux.1 $(DESTDIR)$(PREFIX)/share/man/man1/zux.1
+	install -m 644 shell/zux.bash shell/zux.fish $(SHARE)/zux/
+	install -m 644 shell/zux.1 $(SHARE)/man/man1/zux.1
+	install -m 644 shell/zux-complete.bash $(SHARE)/bash-completion/completions/zux
+	install -m 644 shell/_zux $(SHARE)/zsh/site-functions/_zux
+	install -m 644 shell/zux-complete.fish $(SHARE)/fish/vendor_completions.d/zux.fish
 
 uninstall:
 	rm -f $(INSTALLED)
-	-rmdir $(DESTDIR)$(PREFIX)/share/zux 2>/dev/null
+	-rmdir $(SHARE)/zux $(SHARE)/bash-completion/completions $(SHARE)/bash-completion \
+	    $(SHARE)/zsh/site-functions $(SHARE)/zsh $(SHARE)/fish/vendor_completions.d $(SHARE)/fish 2>/dev/null
 
 fuzz:
 	@sh tests/setup.sh $(PACKAGES) $(FUZZ_PACKAGES)

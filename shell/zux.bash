@@ -38,3 +38,16 @@ zux() {
     [ -n "$zux_dir" ] || return 1
     builtin cd -- "$zux_dir" || return 1
 }
+
+# The completion, where the shell's own completion system has not loaded it
+# already: the files installed beside this one.
+if [ -n "${ZSH_VERSION-}" ]; then
+    eval 'fpath=("${${(%):-%x}:A:h}/../zsh/site-functions" $fpath)
+    if (( $+functions[compdef] )); then
+        autoload -Uz _zux && compdef _zux zux
+    fi'
+elif ! complete -p zux >/dev/null 2>&1; then
+    zux_completion=${BASH_SOURCE[0]%/*}/../bash-completion/completions/zux
+    [ -r "$zux_completion" ] && . "$zux_completion"
+    unset zux_completion
+fi

@@ -32,3 +32,8 @@ function __zux_remove_file --on-event fish_postexec
         set -e __zux_file
     end
 end
+
+# The completion: the file installed beside this one, which fish finds by
+# itself only where the prefix is one of its data directories.
+set -l zux_completion (status dirname)/../fish/vendor_completions.d/zux.fish
+test -r $zux_completion; and source $zux_completion

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The host zux as Linux users run it: installed by `make install` into a
-scratch prefix, its shell function loaded into bash, zsh and fish (those
-that are installed), each shell in a real terminal (a tmux pane of 80x25, a
-pseudo-terminal with a terminal emulator that keeps the screen), zux typed
-and its chooser driven with real keys, and the shell's own directory read
-back afterwards. Also the program's hand-over file on its own, and
-`make uninstall`.
+scratch prefix, its shell function and completion loaded into bash, zsh and
+fish (those that are installed), each shell in a real terminal (a tmux pane,
+80x25 unless a case asks for another size: a pseudo-terminal with a
+terminal emulator that keeps the screen), zux typed and its chooser driven
+with real keys, the terminal resized under it, names completed with Tab,
+and the shell's own directory and the function's status read back
+afterwards. Also the program's hand-over file on its own, `make install`
+without GoogleTest, and `make uninstall`.
 
     python3 tests/shell/run_tests.py --build build [-k SUBSTRING]
 
@@ -30,13 +32,17 @@ TIMEOUT = 30.0   # for anything to show on the screen; a slow machine only waits
 
 # A directory name that a shell would run if it ever evaluated it.
 ODD = "odd 'q' \"dq\" $(touch PWNED) `touch PWNED`; & *?"
+# Thirty matches of "lot", and thirty of "far" whose paths are some 110
+# characters long.
+WIDE = "wide/" + "w" * 58
 TREE = [
     "a/src",
     "b/src",
     f"{ODD}/src",
+    "x/srvx",
     "only/two words",
     "café/ünï",
-] + [f"many/m{i:02}/lot" for i in range(1, 31)]
+] + [f"many/m{i:02}/lot" for i in range(1, 31)] + [f"{WIDE}/m{i:02}/far" for i in range(1, 31)]
 
 
 def check(cond, message):
@@ -62,6 +68,7 @@ class Terminal:
     """One shell in a tmux pane, on a tmux server of its own."""
 
     def __init__(self, root, argv, env, width=80, height=25):
+        self.width, self.height = width, height
         self.socket = os.path.join(root, "tmux.socket")
         command = ["env", "-i"] + [f"{k}={v}" for k, v in env.items()] + argv
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "t", "--", *command)
@@ -83,6 +90,11 @@ class Terminal:
     def history(self):
         """Everything the pane showed on its main screen, wrapped lines joined."""
         return self.tmux("capture-pane", "-p", "-J", "-S", "-", "-t", "t")
+
+    def resize(self, width, height):
+        """The terminal takes a new size, as a user's window does."""
+        self.tmux("resize-window", "-t", "t", "-x", str(width), "-y", str(height))
+        self.width, self.height = width, height
 
     def alternate(self):
         return self.tmux("display-message", "-p", "-t", "t", "#{alternate_on}").strip() == "1"
@@ -114,13 +126,15 @@ class Shell:
     # argv, how to load the function, how to set a plain prompt
     KINDS = {
         "bash": (["bash", "--norc", "--noprofile", "-i"], ". {share}/zux.bash", "PS1='$ '"),
-        "zsh": (["zsh", "-f", "-i"], ". {share}/zux.bash", "PS1='$ '"),
+        # The completion system first, as a user's .zshrc has it.
+        "zsh": (["zsh", "-f", "-i"], "autoload -Uz compinit && compinit -u; . {share}/zux.bash", "PS1='$ '"),
         "fish": (["fish", "--no-config", "-i"], "source {share}/zux.fish",
                  "function fish_prompt; echo -n '$ '; end; set -g fish_greeting"),
     }
 
-    def __init__(self, kind, root, prefix, height=25):
+    def __init__(self, kind, root, prefix, width=80, height=25):
         argv, load, prompt = self.KINDS[kind]
+        self.kind = kind
         self.root = root
         self.home = os.path.join(root, "home")
         self.tmpdir = os.path.join(root, "tmp")
@@ -133,8 +147,9 @@ class Shell:
             "TERM": "screen",
             "TMPDIR": self.tmpdir,
             "LANG": "C.UTF-8",
+            "SHELL": shutil.which(argv[0]),
         }
-        self.term = Terminal(root, [shutil.which(argv[0])] + argv[1:], env, height=height)
+        self.term = Terminal(root, [shutil.which(argv[0])] + argv[1:], env, width=width, height=height)
         self.serial = 0
         self.run(prompt)
         self.run(load.format(share=f"{prefix}/share/zux"))
@@ -156,6 +171,18 @@ class Shell:
 
     def path(self, rel):
         return os.path.join(self.home, rel)
+
+    def status(self, line=None):
+        """The status of the command line `line` (by default the last one),
+        as the shell reports it."""
+        self.serial += 1
+        token = f"st{self.serial}"
+        if line:
+            self.run(line)
+        self.run(f"echo {token}={'$status' if self.kind == 'fish' else '$?'}")
+        pattern = re.compile(re.escape(token) + r"=(\d+)")
+        return int(wait_until(f"the answer {token}", lambda: pattern.findall(self.term.history()),
+                              self.term.shown)[-1])
 
     def left_files(self):
         """The function's temporary files still in TMPDIR."""
@@ -306,20 +333,132 @@ def nothing_found(sh):
     check(sh.left_files() == [], f"files left in TMPDIR: {sh.left_files()}")
 
 
-SHELL_CASES = [one_match, short_chooser, paged_chooser, stdout_chooser, stack_commands, aborts,
-               killed_chooser, nothing_found]
+def function_status(sh):
+    """The function's status tells whether the shell moved: 0 when it did,
+    1 when it did not (nothing found, nothing picked, a command that changes
+    no directory), so that `zux NAME && ...` runs on only where it went."""
+    check(sh.status("zux 'two words'") == 0, "a change gave a status other than 0")
+    check(sh.pwd() == sh.path("only/two words"), "not in the one match")
+    for line in ("zux nosuchname", "zux -v", "zux -h"):
+        check(sh.status(line) == 1, f"{line}: not 1")
+    sh.run("zux src")
+    sh.term.wait_for_screen("Perfect match for 3 directories.")
+    sh.term.key("Escape")
+    wait_until("the end of the chooser", lambda: not sh.term.alternate())
+    check(sh.status() == 1, "an abort: not 1")
+    sh.run("zux nosuchname && echo went-on")
+    check(sh.status() == 1 and "went-on" not in sh.term.history().replace("echo went-on", ""),
+          "&& went on after nothing was found")
 
 
-def short_terminal(sh):
-    """A terminal of 24 rows: the prompt shares the last row with the page status."""
-    sh.run("zux lot")
-    sh.term.wait_for_screen("Page 2/2")
+def wide(i):
+    return f"{WIDE}/m{i:02}/far"
+
+
+def check_page(sh, first, last, numbers):
+    """The screen shows entries `first` to `last` of the far list, labelled
+    with letters or numbers, one row each, ending on the page's last row;
+    the header and the prompt take the last two rows."""
     screen = sh.term.screen()
-    check(screen[23].startswith("Please choose one (<Enter> to abort):") and "Page 2/2" in screen[23],
-          "row 24:\n" + "\n".join(screen))
+    rows = sh.term.height - 3
+    shown = last - first + 1
+    for y in range(rows):
+        k = y - (rows - shown)
+        row = screen[y]
+        if k < 0:
+            check(row == "", f"row {y + 1} not blank: {row!r}")
+            continue
+        label = f"{k + 1}  " if numbers else f"{chr(ord('a') + k)}  "
+        path = sh.path(wide(first + k))
+        check(row.startswith(label) and len(row) <= sh.term.width, f"row {y + 1}: {row!r}")
+        shortened = len(label) + len(path) > sh.term.width
+        if shortened:
+            check("..." in row and row.endswith(f"/m{first + k:02}/far") and len(row) == sh.term.width,
+                  f"row {y + 1} not shortened to the width: {row!r}")
+        else:
+            check(row == label + path, f"row {y + 1}: {row!r}")
+    check("Perfect match for 30 directories." in screen[rows + 1], f"header: {screen[rows + 1]!r}")
+    check(screen[rows + 2].startswith("Please choose one (<Enter> to abort):"), f"prompt: {screen[rows + 2]!r}")
+
+
+def chooser_80x20(sh):
+    """Seventeen entries a page on 20 rows, each path of some 110 characters
+    shortened in the middle to the 80 columns; a page up; the terminal made
+    132x50 between pages: the thirty on one page, numbered, whole."""
+    sh.run("zux far")
+    sh.term.wait_for_screen("Page 2/2")
+    check_page(sh, 14, 30, False)
+    sh.term.key("PPage")
+    sh.term.wait_for_screen("Page 1/2")
+    check_page(sh, 1, 13, False)
+    sh.term.resize(132, 50)
+    sh.term.wait_for_screen("30  ")
+    check(not sh.term.shows("Page "), "a single page shows a page status")
+    check_page(sh, 1, 30, True)
+    sh.term.type("27")
+    got = sh.pwd()
+    check(got == sh.path(wide(27)), f"27 picked {got!r}")
+    assert_cooked(sh)
+
+
+def chooser_132x50(sh):
+    """All thirty on 50 rows, numbered, whole; 3 waits for a second digit
+    (30 is on the page); the terminal made 80x20: pages of 17 again."""
+    sh.run("zux far")
+    sh.term.wait_for_screen("30  ")
+    check_page(sh, 1, 30, True)
+    sh.term.type("3")
+    sh.term.resize(80, 20)
+    sh.term.wait_for_screen("Page 2/2")
+    check_page(sh, 14, 30, False)
+    sh.term.key("BSpace", "b")
+    got = sh.pwd()
+    check(got == sh.path(wide(15)), f"b picked {got!r}")
+
+
+def redirected_output(sh):
+    """With standard output redirected the chooser still shows on the
+    terminal, and the file gets the directory changed to, nothing else."""
+    check(sh.status("zux -s") == 1, "zux -s did not end")
+    sh.run("zux lot > out.txt")
+    sh.term.wait_for_screen("Page 2/2")
     sh.term.key("b")
     got = sh.pwd()
     check(got == sh.path("many/m10/lot"), f"b picked {got!r}")
+    with open(sh.path("out.txt"), "rb") as f:
+        out = f.read()
+    check(out == f"-> {got}\n".encode(), f"the file holds {out!r}")
+
+
+def completion(sh):
+    """Tab completes a name from the tree file, quoted for the shell, and
+    lists the names that begin with what is typed."""
+    check(sh.status("zux -s") == 1, "zux -s did not end")
+    sh.term.type("zux two")
+    sh.term.key("Tab")
+    wait_until("the name completed", lambda: sh.term.shows("zux two\\ words"), sh.term.shown)
+    sh.term.key("Enter")
+    check(sh.pwd() == sh.path("only/two words"), "the completed name did not take the shell there")
+    sh.term.type("zux sr")
+    sh.term.key("Tab")
+    if sh.kind == "bash":
+        sh.term.key("Tab")
+    wait_until("the names listed", lambda: sh.term.shows("srvx") and
+               any("src" in row and not row.startswith("$") for row in sh.term.screen()), sh.term.shown)
+    sh.term.key("C-c")
+
+
+def program_alone(sh):
+    """Run without the function, the program says how to load it."""
+    start = sh.pwd()
+    sh.run("command zux 'two words'")
+    sh.term.wait_for_screen("Zux: the shell did not move")
+    check(sh.term.shows("zux.fish" if sh.kind == "fish" else "zux.bash"), "no line to load the function")
+    check(sh.pwd() == start, "the shell moved")
+
+
+SHELL_CASES = [one_match, short_chooser, paged_chooser, stdout_chooser, stack_commands, aborts,
+               killed_chooser, nothing_found, function_status, redirected_output, completion, program_alone]
 
 
 def terminal_keys(sh):
@@ -342,6 +481,10 @@ def terminal_keys(sh):
 
 
 # --------------------------------------------------------- program cases
+
+# The data directory of a home directory that holds no data files yet.
+DATA = ".local/share/zux"
+
 
 def run_zux(zux, root, cdfile, *args):
     env = {"HOME": root, "PATH": "/usr/bin:/bin"}
@@ -366,7 +509,7 @@ def program_cases(zux, tmp):
         # The stack file could not read the path back: the change goes on
         # without it.
         path = os.path.join(root, "with\nline end/dir ")
-        said = f"Zux: cannot store {path} in {root}/stack.zux: nothing written.\n"
+        said = f"Zux: cannot store {path} in {root}/{DATA}/stack.zux: nothing written.\n"
         check(proc.stdout == "-> with\nline end/dir \n" and proc.stderr == said, f"output {proc}")
         with open(cdfile, "rb") as f:
             got = f.read()
@@ -387,8 +530,9 @@ def program_cases(zux, tmp):
         cdfile = os.path.join(root, "cd")
         open(cdfile, "w").close()
         a = run_zux(zux, root, cdfile, "-c", "with\nline end")
-        if os.path.exists(os.path.join(root, "stack.zux")):
-            os.remove(os.path.join(root, "stack.zux"))
+        stack = os.path.join(root, DATA, "stack.zux")
+        if os.path.exists(stack):
+            os.remove(stack)
         b = run_zux(zux, root, None, "-c", "with\nline end")
         check((a.returncode, a.stdout, a.stderr) == (b.returncode, b.stdout, b.stderr),
               f"with the variable {a}, without {b}")
@@ -401,7 +545,8 @@ def program_cases(zux, tmp):
             proc = run_zux(zux, root, cdfile, "-c", "with\nline end")
             check(f"Zux: error writing file {cdfile}: {why}\n" in proc.stderr, f"{cdfile}: {proc.stderr!r}")
         check(os.path.isdir(root) and not os.path.exists(os.path.join(root, "missing")), "files were made")
-        check([n for n in os.listdir(root) if n.startswith(".")] == [], "work files were left")
+        check([n for n in os.listdir(root) if n.startswith(".") and n != ".local"] == [], "work files were left")
+        check(os.listdir(os.path.join(root, DATA)) == ["stack.zux"], "work files were left")
 
     return [("hand-over file holds the path alone", writes_the_path_alone),
             ("hand-over file: no change, no path", no_change_writes_nothing),
@@ -417,7 +562,9 @@ def make(*args):
     check(proc.returncode == 0, f"make {' '.join(args)}:\n{proc.stdout}")
 
 
-INSTALLED = ["bin/zux", "share/zux/zux.bash", "share/zux/zux.fish", "share/man/man1/zux.1"]
+INSTALLED = ["bin/zux", "share/zux/zux.bash", "share/zux/zux.fish", "share/man/man1/zux.1",
+             "share/bash-completion/completions/zux", "share/zsh/site-functions/_zux",
+             "share/fish/vendor_completions.d/zux.fish"]
 
 
 def main():
@@ -456,19 +603,35 @@ def main():
         shells = [k for k in Shell.KINDS if shutil.which(k)]
         print(f"shells: {' '.join(shells)}", flush=True)
 
-        def in_shell(kind, case, height=25):
+        def in_shell(kind, case, width=80, height=25):
             def run():
-                sh = Shell(kind, tempfile.mkdtemp(dir=tmp), installed, height)
+                sh = Shell(kind, tempfile.mkdtemp(dir=tmp), installed, width, height)
                 try:
                     case(sh)
                 finally:
                     sh.close()
             return run
 
-        runs = [(kind, case, 25) for kind in shells for case in SHELL_CASES]
-        runs += [("bash", short_terminal, 24), ("bash", terminal_keys, 25)]
-        for kind, case, height in runs:
-            report(f"{kind}: {case.__name__.replace('_', ' ')}", in_shell(kind, case, height))
+        runs = [(kind, case, 80, 25) for kind in shells for case in SHELL_CASES]
+        runs += [(kind, chooser_80x20, 80, 20) for kind in shells]
+        runs += [(kind, chooser_132x50, 132, 50) for kind in shells]
+        runs += [("bash", terminal_keys, 80, 25)]
+        for kind, case, width, height in runs:
+            report(f"{kind}: {case.__name__.replace('_', ' ')}", in_shell(kind, case, width, height))
+
+        def install_without_googletest():
+            """The configuration finds no GoogleTest (as on a machine without
+            libgtest-dev): the program, its functions, completions and manual
+            page are built and installed all the same, and no unit test."""
+            build2 = os.path.join(tmp, "build-no-gtest")
+            dest2 = os.path.join(tmp, "dest-no-gtest")
+            make("install", f"BUILD={build2}", f"DESTDIR={dest2}", f"PREFIX={prefix}",
+                 "CMAKE_FLAGS=-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON")
+            for f in INSTALLED:
+                check(os.path.isfile(os.path.join(dest2, prefix.lstrip("/"), f)), f"{f} is not installed")
+            built = os.listdir(os.path.join(build2, "host"))
+            check(not [n for n in built if n.startswith("test_")], f"unit tests were made: {built}")
+        report("make install without GoogleTest", install_without_googletest)
 
         def uninstall():
             make("uninstall", f"BUILD={build}", f"DESTDIR={dest}", f"PREFIX={prefix}")
