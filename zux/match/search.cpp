@@ -269,6 +269,10 @@ void completeNames(const char* word, const char* filename, nameset bd, nameset n
     path_pattern[0] = '*';
     sys::strcpy(path_pattern + 1, word);
     sys::strcat(path_pattern, "*");
+    // Most lines fail on the first character of their name.
+    int first = first_literal(name_pattern, ignoreCase);
+    if (first >= 0x80 && sys::utf8())
+        first = -1;
     sys::File* f = data_open(filename);
     if (!f)
         return;
@@ -283,6 +287,8 @@ void completeNames(const char* word, const char* filename, nameset bd, nameset n
             continue;
         const char* last = static_cast<const char*>(sys::memrchr(line, '/', size_t(len)));
         last = last ? last + 1 : line;
+        if (first >= 0 && foldCase(*last) != first && !(sys::utf8() && (*last & 0x80)))
+            continue;
         size_t last_len = sys::strlen(last);
         if (!last_len || dir_len + last_len > DD_MAXDIR - 1 || !dd_match(last, name_pattern, ignoreCase) ||
             (dir_len && !dd_match(line, path_pattern, ignoreCase)) || checkban(line, bd))
