@@ -97,7 +97,7 @@ int numbered()
 void print_page()
 {
     print_list(p.list, p.ws, p.start, p.top, p.bottom, numbered());
-    p.page = static_cast<int16_t>(p.bottom / page_size() + 1);
+    p.page = static_cast<int16_t>(p.bottom / (sys::terminal_console() ? p.rows : dos_page) + 1);
 }
 
 void list_window()
@@ -182,6 +182,10 @@ void move_page(bool up)
         }
         if (p.top < 0)
             p.top = 0;
+        // A short page ends on row 22, as a full one does (a terminal's
+        // page is drawn whole, in its place).
+        if (!sys::terminal_console() && p.bottom < size - 1)
+            sys::gotoxy(1, size - p.bottom);
     } else if (p.bottom < p.size - 1) {
         p.bottom = static_cast<int16_t>(p.bottom + size);
         p.top = static_cast<int16_t>(p.bottom - (size - 1));
@@ -276,9 +280,6 @@ void turn_page(int extended)
     }
     list_window();
     move_page(up);
-    // A short page ends on row 22, as a full one does.
-    if (up && p.bottom < page_size() - 1)
-        sys::gotoxy(1, page_size() - p.bottom);
     print_page();
     prompt_window();
     show_status();
@@ -329,10 +330,9 @@ bool take_digit(int c)
 // The last letter that picks an entry of the page without waiting.
 int last_letter()
 {
-    int16_t shown = p.size < page_size() ? p.size : page_size();
-    if (sys::terminal_console() && shown > letters)
-        shown = letters;
-    return 'a' + shown - 1;
+    if (sys::terminal_console() && p.size > letters && page_size() > letters)
+        return 'a' + letters - 1;
+    return 'a' + (p.size < page_size() ? p.size : page_size()) - 1;
 }
 
 // Reads keys until a choice, Enter or an abort; the end of the input aborts.

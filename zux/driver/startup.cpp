@@ -91,7 +91,7 @@ bool zux_startup(RunState* run)
     joinPath(run->extratreefile, home, extra_suffix);
     joinPath(run->banfile, home, ban_suffix);
     joinPath(run->aliasfile, home, alias_suffix);
-    joinPath(run->stackfile, run->use_HOME ? home : "c:", stack_suffix);
+    joinPath(run->stackfile, run->use_HOME ? (sys::own_data_dir ? home : run->rootdir) : "c:", stack_suffix);
     if (!run->use_HOME)
         sys::strcpy(run->rootdir, "/");
     sys::strcpy(run->scandir, run->rootdir);
