@@ -13,7 +13,9 @@ namespace sys::raw {
 
 const bool crlf = false;
 
-int open(const char* name, Open how)
+namespace {
+
+int open_as(const char* name, Open how)
 {
     if (how == Open::create_new && work_target)
         return open_work(name, work_target);
@@ -21,9 +23,17 @@ int open(const char* name, Open how)
               : how == Open::write ? O_WRONLY | O_CREAT | O_TRUNC
               : how == Open::create_new ? O_WRONLY | O_CREAT | O_EXCL
                                    : O_WRONLY | O_CREAT | O_APPEND;
-    int h = ::open(name, flags | O_CLOEXEC, 0666);
+    return ::open(name, flags | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+// A file written into the data directory makes it, the first time.
+int open(const char* name, Open how)
+{
+    int h = open_as(name, how);
     if (h < 0 && errno == ENOENT && how != Open::read && datadir::make_for(name))
-        h = ::open(name, flags | O_CLOEXEC, 0666);
+        h = open_as(name, how);
     return h;
 }
 
