@@ -785,7 +785,7 @@ def stopped_in_its_rewrite(case, zux, root, work):
 
 
 def scanned_whole(r, tree):
-    got = r.file("home/treedata.zux")
+    got = r.file(DATA + "/treedata.zux")
     assert got is not None, r.names()[:20]
     assert_depth_first(got.decode().splitlines(), ["@/" + d for d in tree])
     no_work_files(r)
@@ -800,14 +800,15 @@ def killed_scan(zux):
     case = Case("", ["t0001"], dirs=tree[1:], env={"ZUX_CDFILE": "@/cd"})
     root = lay_out(case)
     try:
-        proc = stopped_in_its_rewrite(case, zux, root, "home/treedata.zu$")
+        proc = stopped_in_its_rewrite(case, zux, root, DATA + "/treedata.zu$")
         proc.kill()
         proc.communicate()
-        assert not os.path.exists(os.path.join(root, "home/treedata.zux"))
+        assert not os.path.exists(os.path.join(root, DATA + "/treedata.zux"))
         r = run_in(case, zux, root)
         assert r.status == 0, (r.status, r.stderr[:300])
         assert r.stdout.endswith(b"-> @/home/T/t0001\n"), (r.stdout[-200:], r.stderr[:300])
-        scanned_whole(r, tree)
+        # The data directory is in the home directory, and so in its scan.
+        scanned_whole(r, tree + ["home/.local", "home/.local/share", DATA])
     finally:
         remove(case, root)
 
@@ -824,8 +825,8 @@ def second_runs(zux):
     case = Case("", ["-S", "@/w/T"], dirs=tree)
     root = lay_out(case)
     try:
-        proc = stopped_in_its_rewrite(case, zux, root, "home/treedata.zu$")
-        work = os.path.join(root, "home/treedata.zu$")
+        proc = stopped_in_its_rewrite(case, zux, root, DATA + "/treedata.zu$")
+        work = os.path.join(root, DATA + "/treedata.zu$")
         before = os.stat(work)
         for args in (["t0001"], ["-s"], ["-a"], ["-S", "@/w/T"]):
             r = run_in(Case("", args), zux, root)
@@ -833,13 +834,13 @@ def second_runs(zux):
             assert BUSY in r.stderr, (args, r.stderr)
             now = os.stat(work)
             assert (now.st_ino, now.st_size) == (before.st_ino, before.st_size), f"{args} touched the work file"
-            assert not os.path.exists(os.path.join(root, "home/treedata.zux")), f"{args} made the tree file"
+            assert not os.path.exists(os.path.join(root, DATA + "/treedata.zux")), f"{args} made the tree file"
         proc.send_signal(signal.SIGCONT)
         out, err = proc.communicate(timeout=60)
         assert proc.returncode == 0 and err == b"", (proc.returncode, err)
         r = run_in(Case("", ["-q", "t0001"]), zux, root)
         assert r.status == 0, r.status
-        got = r.file("home/treedata.zux").decode().splitlines()
+        got = r.file(DATA + "/treedata.zux").decode().splitlines()
         assert_depth_first(got, ["@/" + d for d in tree])
         no_work_files(r)
     finally:
