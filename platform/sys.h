@@ -78,6 +78,15 @@ bool utf8();
 bool names_ignore_case();
 #endif
 
+// The size of a path buffer, its NUL included: DOS's 128 (a full path of at
+// most 127 characters), on the hosts Linux's PATH_MAX. The fake platform
+// (SYS_FAKE) models DOS, and its drives take DOS's paths.
+#if defined(SYS_DOS) || defined(SYS_FAKE)
+constexpr int path_size = 128;
+#else
+constexpr int path_size = 4096;
+#endif
+
 // ------------------------------------------------------------------- heap
 
 // A failed allocation returns null and leaves the heap intact.

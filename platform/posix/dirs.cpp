@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,6 +17,8 @@
 #include "platform/sys.h"
 
 namespace sys {
+
+static_assert(path_size == PATH_MAX, "a path buffer holds any path Linux takes");
 
 namespace {
 

@@ -3,7 +3,8 @@
 # the fuzzer's coverage (the options come from the top level with FUZZ on).
 set(FUZZ_NAMES match pathnorm search stack args)
 foreach(name ${FUZZ_NAMES})
-  add_executable(fuzz_${name} tests/fuzz/${name}.cpp ${ZUX_OBJECTS} ${FAKE_OBJECTS})
+  add_executable(fuzz_${name} tests/fuzz/${name}.cpp ${ZUX_FAKE_OBJECTS} ${FAKE_OBJECTS})
+  target_compile_definitions(fuzz_${name} PRIVATE SYS_FAKE)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
 endforeach()
 
@@ -14,6 +15,7 @@ list(FILTER FUZZ_GORVEX_FAKE EXCLUDE REGEX "platform/fake/(gorvex|disk)\\.cpp$")
 add_executable(fuzz_gorvex tests/fuzz/gorvex.cpp $<TARGET_OBJECTS:gorvex_parts>
                $<TARGET_OBJECTS:platform_common> ${FUZZ_GORVEX_FAKE}
                ${CMAKE_SOURCE_DIR}/platform/posix/gorvex.cpp ${CMAKE_SOURCE_DIR}/platform/posix/disk.cpp)
+target_compile_definitions(fuzz_gorvex PRIVATE SYS_FAKE)
 target_link_options(fuzz_gorvex PRIVATE -fsanitize=fuzzer)
 
 set(FUZZ_TARGETS)

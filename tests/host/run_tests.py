@@ -19,6 +19,7 @@ import pty
 import random
 import re
 import select
+import shlex
 import shutil
 import signal
 import stat
@@ -79,8 +80,10 @@ class Result:
             return None
 
     def names(self):
+        """Every name below the folder, relative to it, down to any depth
+        (through directory handles: a path may be longer than Linux takes)."""
         found = []
-        for dirpath, dirnames, filenames in os.walk(self.root):
+        for dirpath, dirnames, filenames, _ in os.fwalk(self.root):
             for n in dirnames + filenames:
                 found.append(os.path.relpath(os.path.join(dirpath, n), self.root))
         return sorted(found)
@@ -120,11 +123,41 @@ def unmount(root):
         subprocess.run(["umount", "-l", point], check=False)
 
 
+def make_dirs(root, rel):
+    """The directory `rel` below `root` with every missing parent, one name
+    at a time through the handle of the one above: its path may be longer
+    than Linux takes in one call."""
+    fd = os.open(root, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        for name in rel.split("/"):
+            try:
+                os.mkdir(name, dir_fd=fd)
+            except FileExistsError:
+                pass
+            below = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+            os.close(fd)
+            fd = below
+    finally:
+        os.close(fd)
+
+
+def spread(prefix, length):
+    """A relative path of `length` characters that begins with `prefix`
+    ("w/"), its names as long as a name may be (250 here), the last one
+    what is left."""
+    names, left = [], length - len(prefix)
+    while left > 251:
+        names.append("L" * 250)
+        left -= 251
+    names.append("L" * left)
+    return prefix + "/".join(names)
+
+
 def lay_out(case):
     """The case's folder, with its files, directories and mounts; its path."""
     root = tempfile.mkdtemp(prefix="zuxhost-")
     for d in ["home", "w"] + case.dirs:
-        os.makedirs(os.path.join(root, d), exist_ok=True)
+        make_dirs(root, d)
     for rel, data in case.files.items():
         path = os.path.join(root, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -156,7 +189,19 @@ def command(case, zux, root):
     if case.sandbox:
         cmd = sandboxed(case, root) + cmd
     cwd = case.cwd(root) if callable(case.cwd) else case.cwd
-    return cmd, env, os.path.join(root, cwd)
+    if len(os.path.join(root, cwd)) < 3000:
+        return cmd, env, os.path.join(root, cwd)
+    # Linux takes no path that long in one call: the shell goes there in
+    # steps, each a part of it.
+    steps, part = [], ""
+    for name in cwd.split("/"):
+        if len(part) + len(name) > 2000:
+            steps.append(part)
+            part = ""
+        part = f"{part}/{name}" if part else name
+    steps.append(part)
+    cds = " && ".join(f"cd -- {shlex.quote(s)}" for s in steps)
+    return cmd[:2] + [f"{cds} && {cmd[2]}"] + cmd[3:], env, root
 
 
 def set_locks(case, root, on):
@@ -311,7 +356,7 @@ def other_cases():
 
 
 SCAN_MSG = b"Zux: Please wait. (re)Scanning disk. Building treedata-file from %s\n"
-PATH_MAX = 127          # characters of a path buffer
+PATH_MAX = 4095         # characters of a path buffer: Linux's PATH_MAX, its NUL left out
 
 
 # Where the data files go when HOME holds none yet: the XDG data directory.
@@ -353,16 +398,23 @@ def big_tree(count=8000, top_level=1964):
     return ["w/T"] + [p for p, _ in made]
 
 
-# Two chains below w/L longer than a path buffer holds, whatever the folder:
-# their lengths differ in parity, so that one of them has a directory whose
-# path is exactly a path buffer's 127 characters.
-CHAINS = [["w/L"] + [f"w/L{top}" + "/x" * n for n in range(80)] for top in ("/x", "/yy")]
+def chain(top):
+    """Every directory of a chain below w/L: 15 names of 250 characters, then
+    a name x at a time, to a path longer than a path buffer holds."""
+    deepest = f"w/L{top}" + ("/" + "n" * 250) * 15 + "/x" * 260
+    names = deepest.split("/")
+    return ["/".join(names[:k]) for k in range(2, len(names) + 1)]
+
+
+# Two chains whose lengths differ in parity, so that one of them has a
+# directory whose path is exactly a path buffer's 4,095 characters.
+CHAINS = [chain(top) for top in ("/x", "/yy")]
 LINE_MAX = PATH_MAX - 1  # the longest line the line reader takes back
 
 
 def check_too_long(r):
     """Every directory of the chains whose line reads back gets it; the first
-    one of each chain that does not is named, and so is why: a path of 127
+    one of each chain that does not is named, and so is why: a path of 4,095
     characters is one the reader would call too long, a longer one cannot be
     read."""
     fits, named = set(), set()
@@ -373,7 +425,7 @@ def check_too_long(r):
         why = ("Cannot store the path of" if len(r.root) + 1 + len(first_out) == PATH_MAX
                else "Cannot read the path of")
         named.add(f"Zux: {why} @/{first_out}: left out with its subdirectories.")
-    assert sorted(tree_lines(r)) == sorted(fits), tree_lines(r)
+    assert sorted(tree_lines(r)) == sorted(fits), (len(tree_lines(r)), len(fits))
     assert set(r.stderr.decode().splitlines()) == named and r.stderr.count(b"\n") == 2, r.stderr
     assert any("Cannot store" in m for m in named), named
 
@@ -407,7 +459,8 @@ def check_slashed(r):
     assert set(r.stderr.decode().splitlines()) == named, r.stderr
 
 
-DEEP = "w/" + "/".join(c * 60 for c in "DEF")
+# Longer than any path Linux reports.
+DEEP = "w/" + "/".join(c * 250 for c in "DEFGHIJKLMNOPQRST")
 NO_WAY_BACK = b"Zux: error: cannot come back to the current directory; nothing done.\n"
 
 
@@ -445,6 +498,23 @@ def check_many(r):
     assert r.stderr.decode() == f"Zux: Cannot change to {many(4320)}\n", r.stderr
 
 
+LONG300 = [f"w/T/{'a' * 100}/{'b' * 100}/{'c' * 80}/deep{i}" for i in (1, 2, 3)]
+
+
+def check_long300(r):
+    """Paths of 300 characters and more: the scan lists them all, the search
+    finds them, the list shows them whole and the pick goes there. The tree
+    file used to lose every directory past 126 characters."""
+    assert r.status == 0 and r.stderr == b"", (r.status, r.stderr[:300])
+    made = ["w/T"] + sorted({"/".join(d.split("/")[:k]) for d in LONG300 for k in range(3, 7)})
+    assert_depth_first(tree_lines(r), ["@/" + d for d in made])
+    assert all(len(r.root) + 1 + len(d) >= 300 for d in LONG300)
+    listed = "".join(f"{k}  @/{d}\n" for k, d in enumerate(LONG300, 1))
+    out = r.stdout.decode()
+    assert listed in out and out.endswith(f"-> @/{LONG300[1]}\n"), out[-400:]
+    assert r.file("cd") == f"@/{LONG300[1]}".encode(), r.file("cd")
+
+
 def scale_cases():
     wide = ["w/T"] + [f"w/T/sub{i:04d}" for i in range(2400)]
     tree = big_tree()
@@ -471,6 +541,8 @@ def scale_cases():
         Case("-rmtree sub from a start too long to report is refused", ["-rmtree", "sub"],
              files={"home/treedata.zux": lines("@/old")}, dirs=[DEEP + "/sub/sub"], cwd=DEEP,
              stdin=b"y\n", check=refused(1)),
+        Case("scan and search: paths of 300 characters", ["-S", "@/w/T", "-o", "deep"], dirs=LONG300,
+             stdin=b"2\n", env={"ZUX_CDFILE": "@/cd"}, check=check_long300),
         Case("zux -o lists 5,000 matches", ["-o", "a"],
              files={"home/treedata.zux": lines(*[many(i) for i in range(5000)])}, stdin=b"4321\n",
              check=check_many),
@@ -552,7 +624,7 @@ def home_refused(says):
     return check
 
 
-LONG_ZUXHOME = "/" + "z" * 114
+LONG_ZUXHOME = "/" + "z" * (PATH_MAX - len("/treedata.zux"))
 NO_HOME = b"Zux: no home directory: set HOME or ZUXHOME; nothing done.\n"
 ROOT_ENTRY = "root:x:0:0:root:@/pw:/bin/sh\n"
 
@@ -585,8 +657,8 @@ def path_cases():
         Case("no HOME, no ZUXHOME, no entry in the password database: nothing done", ["-c", "sub"],
              env={"HOME": None}, dirs=["w/sub"], passwd="", check=home_refused(NO_HOME)),
         Case("a ZUXHOME too long: nothing done", ["-c", "sub"], env={"ZUXHOME": LONG_ZUXHOME}, dirs=["w/sub"],
-             sandbox=True, check=home_refused(b"Zux: ZUXHOME is too long (at most 114 characters); "
-                                              b"nothing done.\n")),
+             sandbox=True, check=home_refused(b"Zux: ZUXHOME is too long (at most %d characters); "
+                                              b"nothing done.\n" % (PATH_MAX - len("/treedata.zux")))),
     ]
 
 
@@ -707,16 +779,16 @@ def root_cases():
 # ------------------------------------------------ lines that read back
 
 def long_cwd(root):
-    """A directory whose path is 127 characters: one more than a line holds."""
-    rel = "w/" + "L" * (PATH_MAX - len(root) - 3)
-    os.makedirs(os.path.join(root, rel), exist_ok=True)
+    """A directory whose path is 4,095 characters: one more than a line holds."""
+    rel = spread("w/", PATH_MAX - len(root) - 1)
+    make_dirs(root, rel)
     return rel
 
 
 def long_parent(root):
-    """A directory whose subdirectory x has a path of 127 characters."""
-    rel = "w/" + "L" * (PATH_MAX - len(root) - 5)
-    os.makedirs(os.path.join(root, rel), exist_ok=True)
+    """A directory whose subdirectory x has a path of 4,095 characters."""
+    rel = spread("w/", PATH_MAX - len(root) - 3)
+    make_dirs(root, rel)
     return rel
 
 
@@ -740,11 +812,11 @@ def not_stored(rel, old, cdfile=None):
 
 def lines_cases():
     """Every writer of a path refuses one its reader would not give back:
-    one of 127 characters, or one holding a CR. They used to write it, and
+    one of 4,095 characters, or one holding a CR. They used to write it, and
     every later search said "line too long"."""
     old = lines("@/old")
     out = []
-    for what, cwd in (("of 127 characters", long_cwd), ("holding a CR", odd_cwd)):
+    for what, cwd in (("of 4,095 characters", long_cwd), ("holding a CR", odd_cwd)):
         for args, rel, stdin in ((["-b"], "home/ban.zux", b""), (["-a"], "home/treedata.zux", b""),
                                  (["-aa"], "home/treedata.zux", b""), (["-e"], "home/extra.zux", b""),
                                  (["-ee"], "home/extra.zux", b""), (["-l"], "home/alias.zux", b"wk\n")):
@@ -760,7 +832,7 @@ def lines_cases():
             assert os.path.isdir(os.path.join(r.root, long_parent(r.root), "x")), "the directory was not made"
         return check
     for option, rel in (("-m", "home/treedata.zux"), ("-M", "home/extra.zux")):
-        out.append(Case(f"lines: {option} makes a directory of 127 characters and does not store it",
+        out.append(Case(f"lines: {option} makes a directory of 4,095 characters and does not store it",
                         [option, "x"], files={rel: old}, cwd=long_parent, check=made_not_added(rel)))
     return out
 

@@ -43,6 +43,9 @@ TREE = [
     "only/two words",
     "café/ünï",
 ] + [f"many/m{i:02}/lot" for i in range(1, 31)] + [f"{WIDE}/m{i:02}/far" for i in range(1, 31)]
+# Three paths of some 300 characters.
+LONG = [f"long/{'p' * 90}/{'q' * 90}/{'r' * 90}/t{i}/hole" for i in (1, 2, 3)]
+TREE += LONG
 
 
 def check(cond, message):
@@ -448,6 +451,19 @@ def completion(sh):
     sh.term.key("C-c")
 
 
+def long_paths(sh):
+    """Paths of some 300 characters are found, shown on a row each and
+    taken; the tree file used to leave them out."""
+    sh.run("zux hole")
+    sh.term.wait_for_screen("Perfect match for 3 directories.")
+    rows = [r for r in sh.term.screen() if r.endswith("/hole")]
+    check(len(rows) == 3 and all("..." in r and len(r) == 80 for r in rows), "\n".join(sh.term.screen()))
+    check(len(sh.path(LONG[0])) >= 300, "the paths are short")
+    sh.term.key("b")
+    got = sh.pwd()
+    check(got == sh.path(LONG[1]), f"b picked {got!r}")
+
+
 def program_alone(sh):
     """Run without the function, the program says how to load it."""
     start = sh.pwd()
@@ -458,7 +474,8 @@ def program_alone(sh):
 
 
 SHELL_CASES = [one_match, short_chooser, paged_chooser, stdout_chooser, stack_commands, aborts,
-               killed_chooser, nothing_found, function_status, redirected_output, completion, program_alone]
+               killed_chooser, nothing_found, function_status, redirected_output, completion, long_paths,
+               program_alone]
 
 
 def terminal_keys(sh):
@@ -545,8 +562,10 @@ def program_cases(zux, tmp):
             proc = run_zux(zux, root, cdfile, "-c", "with\nline end")
             check(f"Zux: error writing file {cdfile}: {why}\n" in proc.stderr, f"{cdfile}: {proc.stderr!r}")
         check(os.path.isdir(root) and not os.path.exists(os.path.join(root, "missing")), "files were made")
-        check([n for n in os.listdir(root) if n.startswith(".") and n != ".local"] == [], "work files were left")
-        check(os.listdir(os.path.join(root, DATA)) == ["stack.zux"], "work files were left")
+        data = os.path.join(root, DATA)
+        left = [n for n in os.listdir(root) if n.startswith(".") and n != ".local"]
+        left += [n for n in (os.listdir(data) if os.path.isdir(data) else []) if not n.endswith(".zux")]
+        check(left == [], f"work files were left: {left}")
 
     return [("hand-over file holds the path alone", writes_the_path_alone),
             ("hand-over file: no change, no path", no_change_writes_nothing),

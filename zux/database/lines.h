@@ -4,7 +4,7 @@
 
 #include "platform/sys.h"
 
-constexpr int DD_MAXDIR = 128;   // size of every path buffer, NUL included
+constexpr int DD_MAXDIR = sys::path_size;   // size of every path buffer, NUL included
 // The longest line that getline gives back whole, with DD_MAXDIR as its limit:
 // one of DD_MAXDIR - 1 characters or more is reported and split.
 constexpr int line_max = DD_MAXDIR - 2;
