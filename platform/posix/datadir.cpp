@@ -52,7 +52,8 @@ bool make_for(const char* file)
     size_t n = strlen(data);
     if (!unmade || strncmp(file, data, n) != 0 || file[n] != '/' || strchr(file + n + 1, '/'))
         return false;
-    // Each missing directory of the path, from the top.
+    // Each missing directory of the path, from the top: the data directory
+    // the user's alone, those above it as the user's mask has them.
     char dir[PATH_MAX];
     memcpy(dir, data, n + 1);
     for (char* p = dir + 1;; ++p) {
@@ -60,7 +61,7 @@ bool make_for(const char* file)
             continue;
         char c = *p;
         *p = 0;
-        if (::mkdir(dir, 0700) != 0 && errno != EEXIST)
+        if (::mkdir(dir, c ? 0777 : 0700) != 0 && errno != EEXIST)
             return false;
         *p = c;
         if (c == 0)
