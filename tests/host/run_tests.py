@@ -1071,8 +1071,30 @@ def scan_shows_its_progress(zux):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def no_terminal_chooser(zux):
+    """With no terminal at all (a session of its own, as under cron) the
+    chooser is the numbered list of -o: it reads the number from standard
+    input, and nothing of a screen goes to standard output."""
+    root = tempfile.mkdtemp(prefix="zuxhost-")
+    try:
+        for d in ("a/src", "b/src"):
+            os.makedirs(os.path.join(root, d))
+        with open(os.path.join(root, "tree.zux"), "w") as f:
+            f.write(f"{root}/a/src\n{root}/b/src\n")
+        proc = subprocess.run([zux, "-f", os.path.join(root, "tree.zux"), "src"], cwd=root, input=b"2\n",
+                              env={"PATH": "/usr/bin:/bin", "HOME": root}, capture_output=True, timeout=60,
+                              start_new_session=True)
+        out = proc.stdout.replace(root.encode(), b"@")
+        assert out == (b"1  @/a/src\n2  @/b/src\n\nPerfect match for 2 directories.\n"
+                       b"Please choose one (<Enter> to abort): -> @/b/src\n"), out
+        assert proc.stderr == b"", proc.stderr
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def program_cases():
-    return [("scan: the kernel's pseudo file systems below the root are passed over",
+    return [("chooser: without a terminal, the numbered list of standard output", no_terminal_chooser),
+            ("scan: the kernel's pseudo file systems below the root are passed over",
              scan_passes_pseudo_file_systems),
             ("scan: a long scan shows its progress on a terminal's standard error", scan_shows_its_progress)]
 
