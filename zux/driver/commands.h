@@ -17,7 +17,7 @@ void commandAlias(RunState* run);
 // The names of the tree files' directories that begin with `word`, sorted,
 // one a line.
 void commandComplete(RunState* run, const char* word);
-// A plain argument too long for its 128-byte buffer: the run ends.
+// A plain argument too long for its path buffer: the run ends.
 int refuseLong(const char* arg);
 
 // What an option word does with the argument after it.

@@ -74,7 +74,7 @@ static const char* dataDir(RunState* run)
     static const char* const names[] = {tree_suffix, extra_suffix, ban_suffix, alias_suffix, stack_suffix};
     if (!sys::own_data_dir || dirVariable("ZUXHOME"))
         return run->rootdir;
-    const char* dir = sys::data_dir(run->rootdir, names, 5);
+    const char* dir = sys::data_dir(run->rootdir, names, int(sizeof names / sizeof names[0]));
     char probe[DD_MAXDIR];
     return joinPath(probe, dir, tree_suffix) ? dir : run->rootdir;
 }
