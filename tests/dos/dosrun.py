@@ -474,13 +474,13 @@ def run(cases, build="build", jobs=None, keep=False):
             shutil.rmtree(tmp, ignore_errors=True)
 
 
-def errorlevel_lines(tag):
-    """Batch lines that echo "@@RC TAG N" for the exit code N (0 to 7) of
-    the program run just before them."""
-    lines = [f"if errorlevel {n} goto {tag}{n}" for n in range(7, 0, -1)]
-    lines += [f"echo @@RC {tag} 0", f"goto {tag}e"]
-    for n in range(7, 0, -1):
-        lines += [f":{tag}{n}", f"echo @@RC {tag} {n}", f"goto {tag}e"]
+def errorlevel_lines(tag, top=7, into=""):
+    """Batch lines that echo "@@RC TAG N" for the exit code N (0 to TOP) of
+    the program run just before them, followed by INTO (" >FILE", say)."""
+    lines = [f"if errorlevel {n} goto {tag}{n}" for n in range(top, 0, -1)]
+    lines += [f"echo @@RC {tag} 0{into}", f"goto {tag}e"]
+    for n in range(top, 0, -1):
+        lines += [f":{tag}{n}", f"echo @@RC {tag} {n}{into}", f"goto {tag}e"]
     return lines + [f":{tag}e"]
 
 

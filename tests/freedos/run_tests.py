@@ -17,6 +17,7 @@ Every case is a boot of its own, and the boots run side by side. One line
 per case, then "N passed, N failed"; the exit status is 1 when anything
 failed. The chooser's screen is saved as BUILD/freedos/chooser-KERNEL.png."""
 import importlib.util
+import itertools
 import os
 import shutil
 import sys
@@ -32,20 +33,16 @@ sys.path.insert(0, os.path.join(TOP, "tests", "gorvex"))
 import fdrun  # noqa: E402  (puts tests/boot and tests/dos on the path)
 import bootrun as br  # noqa: E402
 from dosrun import Case  # noqa: E402
-from gorvexlib import WILDCARD, boot_ready, check_boots, host_install, output_of  # noqa: E402
+from gorvexlib import WILDCARD, boot_ready, check_boots, host_install, kernel_files, output_of  # noqa: E402
 from verdict import arguments, failure, summary, verdict  # noqa: E402
 
 DOS_CASES = os.path.join(TOP, "tests", "dos", "cases")
-# The kernel that the cases of tests/dos/cases run on; every kernel runs the
-# unit-test programs and this suite's own cases, where the kernels' faults
-# and ways show.
-DOS_CASES_KERNEL = "fd12"
 # The modules of tests/dos/cases whose ZUX.EXE cases run here as they are
 # (those with a CD-ROM drive are left out: the machines have none).
 MODULES = ["zux_startup", "zux_driver_flow", "zux_driver_stack", "zux_stack", "zux_search",
            "zux_pager", "zux_chooser", "zux_memory", "zux_scan", "zux_mkrm", "zux_data", "zux_drives",
            "zux_rewrite"]
-# Their cases that show DOSBox rather than DOS; freedos_cases has what a
+# Their cases that show DOSBox rather than DOS; kernel_cases has what a
 # real kernel does there instead.
 DOSBOX_ONLY = {
     "scan: a hidden system directory is listed (DOSBox) and scanned (DOSBox-X)",
@@ -83,7 +80,7 @@ def unit_cases(build):
     return load(os.path.join(TOP, "tests", "dos", "run_tests.py"), "dos_run_tests").unit_cases(build)
 
 
-# ------------------------------------------------------- FreeDOS's own forms
+# ------------------------------------------- what a real kernel does there
 
 def ok(r):
     assert r.error is None, r.error
@@ -104,14 +101,23 @@ def scan_hidden(r):
 
 
 # FreeDOS enters the hidden system directory and deletes what it holds, but
-# does not remove the directory itself: that is reported, and so is its parent.
-def remove_hidden(r):
-    ok(r)
-    assert r.stderr == (b"Zux: Cannot remove directory: HID\r\n"
-                        b"Zux: Cannot remove directory: /OLD\r\n"), r.stderr
-    assert set(r.files) == {"D:/KEEP.TXT", "C:/TREEDATA.ZUX"}, sorted(r.files)
-    assert r.dirs == {"D:/OLD", "D:/OLD/HID"}, sorted(r.dirs)
-    assert r.files["C:/TREEDATA.ZUX"] == lines("/", "/OLD"), r.files["C:/TREEDATA.ZUX"]
+# does not remove the directory itself: that is reported, and so is its
+# parent, which the tree file keeps. MS-DOS removes it with the rest.
+def remove_hidden(kernel):
+    def check(r):
+        ok(r)
+        if freedos(kernel):
+            assert r.stderr == (b"Zux: Cannot remove directory: HID\r\n"
+                                b"Zux: Cannot remove directory: /OLD\r\n"), r.stderr
+            assert r.dirs == {"D:/OLD", "D:/OLD/HID"}, sorted(r.dirs)
+            tree = lines("/", "/OLD")
+        else:
+            assert r.stderr == b"", r.stderr
+            assert not r.dirs, sorted(r.dirs)
+            tree = lines("/")
+        assert set(r.files) == {"D:/KEEP.TXT", "C:/TREEDATA.ZUX"}, sorted(r.files)
+        assert r.files["C:/TREEDATA.ZUX"] == tree, r.files["C:/TREEDATA.ZUX"]
+    return check
 
 
 # A path of 127 characters, the longest that zux keeps: more than DOS lets a
@@ -159,17 +165,22 @@ def deep_root_cases():
             for option, name in (("-S", "C:/TREEDATA.ZUX"), ("-A", "C:/TREEDATA.ZUX"), ("-E", "C:/EXTRA.ZUX"))]
 
 
-def freedos_cases(build):
+def freedos(kernel):
+    return kernel.startswith("fd")
+
+
+def kernel_cases(build, kernel):
     mkrm = case_module("zux_mkrm")
     return [
         Case("scan: a hidden system directory is entered and scanned", "SCANPROG.EXE",
              args="s d:/ c:/treedata.zux 0 0", files=HIDDEN_TREE, image="D", hidden=["D:/HID"],
              check=scan_hidden),
-        Case("mkrm: recursive removal empties a hidden system subdirectory, which stays", "SCANPROG.EXE",
+        Case("mkrm: recursive removal of a hidden system subdirectory (FreeDOS empties it, keeps it)",
+             "SCANPROG.EXE",
              args="r d:/OLD c:/treedata.zux 1", image="D", hidden=["D:/OLD/HID"], stdin=b"y\r\n",
              files={"D:/OLD/HID/IN.TXT": b"h", "D:/OLD/F1.TXT": b"1", "D:/OLD/SUB/F2.TXT": b"2",
                     "D:/KEEP.TXT": b"k", "C:/TREEDATA.ZUX": lines("/", "/OLD", "/OLD/SUB")},
-             check=remove_hidden),
+             check=remove_hidden(kernel)),
         # 32 one-letter levels are as deep as DOS goes.
         mkrm.deep_case(32),
         Case("zux: a 127-character path that DOS cannot enter is reported and cleaned out", "ZUX.EXE",
@@ -364,21 +375,22 @@ def gorvex_machine(build, kernel, b, args="B: KERNEL.SYS", first=(), **kw):
     """GORVEX.COM run from the shell with ARGS, after the batch lines FIRST."""
     with open(os.path.join(build, "dos", "GORVEX.COM"), "rb") as f:
         gorvex = f.read()
-    return fdrun.Machine(batch=["VER /R > A:\\VER.TXT", *first, f"A:\\GORVEX.COM {args} > A:\\OUT.TXT",
-                                "ECHO %ERRORLEVEL%>A:\\RC.TXT"],
+    return fdrun.Machine(batch=[f"{fdrun.SYSTEMS[kernel].ver[0]} > A:\\VER.TXT", *first,
+                                f"A:\\GORVEX.COM {args} > A:\\OUT.TXT", *fdrun.exit_code_lines("A:\\RC.TXT")],
                          files={"GORVEX.COM": gorvex}, kernel=kernel, b=b, **kw)
 
 
 def gorvex_ended(b, code, message=None):
     assert b.error is None, b.error
-    got = (int(b.a["RC.TXT"]), b.a["OUT.TXT"])
+    got = (fdrun.exit_code(b.a["RC.TXT"]), b.a["OUT.TXT"])
     assert got == (code, output_of(code, message)), f"exit {got[0]}, output {got[1]!r}"
 
 
-def check_installed(b, image, build, tmp, version="7.10"):
-    """gorvex ended with 0 and wrote what the host program writes on the same
-    image, and the diskette boots the kernel it names."""
-    assert f"DOS version {version}".encode() in b.a["VER.TXT"], b.a["VER.TXT"]
+def check_installed(b, image, build, tmp, version):
+    """gorvex ended with 0 on the DOS that VERSION names and wrote what the
+    host program writes on the same image, and the diskette boots the kernel
+    it names."""
+    assert version.encode() in b.a["VER.TXT"], b.a["VER.TXT"]
     gorvex_ended(b, 0)
     code, want = host_install(os.path.join(build, "host", "gorvex"), image, ["A:", "KERNEL.SYS"], tmp)
     assert code == 0, f"host gorvex exit {code}"
@@ -395,16 +407,38 @@ def check_untouched(b, image, code, message=None):
     assert b.b == image, "the diskette changed"
 
 
-def gorvex_tests(build, kernel, image):
+def check_partition_installed(b, disk, build, tmp):
+    """gorvex ended with 0 and wrote over the partition's boot sector what
+    the host program writes there, and nothing else; the disk boots through
+    that sector to KERNEL.SYS."""
+    gorvex_ended(b, 0)
+    start, end = fdrun.HD_START * br.SECTOR_SIZE, (fdrun.HD_START + 1) * br.SECTOR_SIZE
+    code, want = host_install(os.path.join(build, "host", "gorvex"), disk[start:], ["A:", "KERNEL.SYS"], tmp)
+    assert code == 0, f"host gorvex exit {code}"
+    assert b.c[:start] == disk[:start] and b.c[end:] == disk[end:], "more than the boot sector changed"
+    diff = [hex(i) for i in range(br.SECTOR_SIZE) if b.c[start + i] != want[i]]
+    assert not diff, f"differs from the host install at {diff[:8]}"
+    path = os.path.join(tmp, "written.img")
+    with open(path, "wb") as f:
+        f.write(b.c)
+    check_boots(path, br.HardDisk(BIG_CYLINDERS, fdrun.HD_HEADS, fdrun.HD_SPT))
+
+
+def gorvex_tests(build, kernel, image, disk):
     """(name, machine, check(boot, tmp)) of the gorvex cases: B: holds a fresh
-    diskette with KERNEL.SYS that DOS has not used since it booted."""
+    diskette with KERNEL.SYS that DOS has not used since it booted; DISK is
+    a hard disk with a partition of more than 32 MB holding KERNEL.SYS."""
+    system = fdrun.SYSTEMS[kernel]
+    old_form = [
+        ("gorvex: the old call form (VERSION=3.30) installs, and the diskette boots",
+         gorvex_machine(build, kernel, image, config=["VERSION=3.30"]),
+         lambda b, tmp: check_installed(b, image, build, tmp, "DOS version 3.30")),
+    ] if system.version_line else []
     return [
         ("gorvex: B: KERNEL.SYS installs on a diskette DOS has not used yet, and it boots",
          gorvex_machine(build, kernel, image),
-         lambda b, tmp: check_installed(b, image, build, tmp)),
-        ("gorvex: the old call form (VERSION=3.30) installs, and the diskette boots",
-         gorvex_machine(build, kernel, image, config=["VERSION=3.30"]),
-         lambda b, tmp: check_installed(b, image, build, tmp, "3.30")),
+         lambda b, tmp: check_installed(b, image, build, tmp, system.ver[1])),
+        *old_form,
         ("gorvex: a write-protected diskette is refused as such and unchanged",
          gorvex_machine(build, kernel, image, b_readonly=True),
          lambda b, tmp: check_untouched(b, image, 6)),
@@ -420,6 +454,9 @@ def gorvex_tests(build, kernel, image):
         ("gorvex: a wildcard kernel name is refused and the diskette unchanged",
          gorvex_machine(build, kernel, image, args="B: *.*"),
          lambda b, tmp: check_untouched(b, image, 1, WILDCARD)),
+        ("gorvex: C: KERNEL.SYS installs on a partition of more than 32 MB, and the disk boots",
+         gorvex_machine(build, kernel, None, args="C: KERNEL.SYS", c=disk),
+         lambda b, tmp: check_partition_installed(b, disk, build, tmp)),
     ]
 
 
@@ -431,39 +468,55 @@ def blank_diskette(tmp):
         return f.read()
 
 
-def gorvex_diskette(tmp):
+def gorvex_diskette(tmp, fixtures):
     """A fresh diskette with KERNEL.SYS, the kernel fixture, and a decoy IO.SYS."""
     tmp = tempfile.mkdtemp(dir=tmp)
-    with open(boot_ready(blank_diskette(tmp), br.build_fixtures(tmp), tmp, "b.img"), "rb") as f:
+    with open(boot_ready(blank_diskette(tmp), fixtures, tmp, "b.img"), "rb") as f:
+        return f.read()
+
+
+# A partition of 80,577 sectors: its size is in the 32-bit field, and from
+# DOS 4 on only the packet form of the absolute disk services reaches it.
+BIG_CYLINDERS = 80
+BIG_MKFS = ("-F", "16", "-a", "-R", "1")
+
+
+def big_partition_disk(tmp, fixtures):
+    """A hard disk with the test MBR and one FAT16 partition of more than
+    32 MB holding the kernel files, as bytes."""
+    path = os.path.join(tempfile.mkdtemp(dir=tmp), "c.img")
+    fdrun.hard_disk(path, BIG_CYLINDERS, kernel_files(fixtures), BIG_MKFS, fixtures["mbr"])
+    with open(path, "rb") as f:
         return f.read()
 
 
 # ------------------------------------------------------------------- main
 
 def tests(build, kernel, tmp):
-    """(name, run) for every case on KERNEL: run(tmp) raises AssertionError
-    when the case fails."""
+    """(name, run) for every case on KERNEL, the slowest first: run(tmp)
+    raises AssertionError when the case fails."""
     out = []
-    # The unit-test programs get the memory that DOSBox gives them: the far
-    # memory tests need more than is left beside FreeCOM, which with no
-    # memory manager stays whole in conventional memory.
-    for case in unit_cases(build):
-        out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel, as_shell=True))))
-    shared = dos_cases(build) if kernel == DOS_CASES_KERNEL else []
-    for case in shared + freedos_cases(build):
-        out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
+    # An empty drive costs DOS and the BIOS seconds of retries at every call.
     for case, diskette, protected in critical_cases(blank_diskette(tmp)):
         out.append((case.name, lambda t, c=case, d=diskette, p=protected:
                     c.check(fdrun.run_case(c, t, build, kernel, b=d, b_readonly=p))))
+    # The unit-test programs get the memory that DOSBox gives them: the far
+    # memory tests need more than is left beside the shell, which with no
+    # memory manager stays whole in conventional memory.
+    for case in unit_cases(build):
+        out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel, as_shell=True))))
     out.append(("zux: the full-screen chooser on the real screen, with real keys",
                 lambda t: check_chooser(fdrun.boot(picked_machine(build, kernel), t, build), build, kernel)))
     out.append(("zux: Ctrl-C from the keyboard gives up the full-screen chooser",
                 lambda t: check_given_up(fdrun.boot(given_up_machine(build, kernel), t, build))))
     out.append(("zux: Ctrl-Break in a first scan, then a search scans anew",
                 lambda t: check_broken_scan(fdrun.boot(broken_scan_machine(build, kernel), t, build))))
-    image = gorvex_diskette(tmp)
-    for name, machine, check in gorvex_tests(build, kernel, image):
+    fixtures = br.build_fixtures(tempfile.mkdtemp(dir=tmp))
+    image, disk = gorvex_diskette(tmp, fixtures), big_partition_disk(tmp, fixtures)
+    for name, machine, check in gorvex_tests(build, kernel, image, disk):
         out.append((name, lambda t, m=machine, c=check: c(fdrun.boot(m, t, build), t)))
+    for case in dos_cases(build) + kernel_cases(build, kernel):
+        out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
     return [(f"{kernel}: {name}", run) for name, run in out]
 
 
@@ -474,16 +527,20 @@ def main():
     verdicts = []
     tmp = tempfile.mkdtemp(prefix="freedos-tests-")
     try:
-        chosen = []
-        for kernel in fdrun.KERNELS:
+        systems = []
+        for kernel in fdrun.SYSTEMS:
             try:
-                chosen += [t for t in tests(build, kernel, tmp) if args.k in t[0]]
+                systems.append([t for t in tests(build, kernel, tmp) if args.k in t[0]])
             except Exception:
                 verdicts.append(failure(f"{kernel}: its cases", f"cannot make them\n{traceback.format_exc()}"))
+        # The systems' cases are started side by side, each system's slowest
+        # first, so that no slow case is left running alone at the end; the
+        # verdicts come system by system.
+        started = [t for row in itertools.zip_longest(*systems) for t in row if t]
         with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
             # Each case in a folder of its own.
-            futures = [(name, pool.submit(run, tempfile.mkdtemp(dir=tmp))) for name, run in chosen]
-            verdicts += [verdict(name, future.result) for name, future in futures]
+            futures = {name: pool.submit(run, tempfile.mkdtemp(dir=tmp)) for name, run in started}
+            verdicts += [verdict(name, futures[name].result) for cases in systems for name, _ in cases]
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     return summary(verdicts)

@@ -53,9 +53,10 @@ def host_install(gorvex, image, args, tmp, name="disk.img"):
         return r.returncode, f.read()
 
 
-def check_boots(img_path):
-    """IMG_PATH (a kernel installed as KERNEL.SYS) boots to that kernel."""
-    res = br.boot(img_path)
+def check_boots(img_path, hd=None):
+    """IMG_PATH (a kernel installed as KERNEL.SYS) boots to that kernel; HD
+    (bootrun.HardDisk) boots it as the first hard disk."""
+    res = br.boot(img_path, hd=hd)
     assert not res.error, res.error
     lines = res.lines("KERNEL ")
     assert lines, f"no kernel report; screen:\n{res.screen}\ndebugcon: {res.debugcon!r}"
@@ -64,15 +65,20 @@ def check_boots(img_path):
     assert (rep.get("S2"), rep.get("S3")) == ("324B", "334B"), f"not all three sectors: {lines[0]}"
 
 
+def kernel_files(fixtures):
+    """KERNEL.SYS, the kernel fixture, and a decoy IO.SYS, the default name,
+    that reports another tag: [(name, bytes)]."""
+    decoy = fixtures["kernel"][:3] + b"D" + fixtures["kernel"][4:]
+    return [("IO.SYS", decoy), ("KERNEL.SYS", fixtures["kernel"])]
+
+
 def boot_ready(image, fixtures, tmp, name):
-    """IMAGE with KERNEL.SYS (the kernel fixture) and a decoy IO.SYS, the
-    default name, that reports another tag."""
+    """IMAGE with the kernel_files."""
     path = os.path.join(tmp, name)
     with open(path, "wb") as f:
         f.write(image)
-    decoy = fixtures["kernel"][:3] + b"D" + fixtures["kernel"][4:]
     with tempfile.TemporaryDirectory() as files:
-        for fname, data in (("IO.SYS", decoy), ("KERNEL.SYS", fixtures["kernel"])):
+        for fname, data in kernel_files(fixtures):
             src = os.path.join(files, fname)
             with open(src, "wb") as f:
                 f.write(data)
