@@ -9,7 +9,7 @@
 namespace image {
 
 constexpr int size = 512;                       // SECTOR_SIZE
-constexpr int params_start = 0x0B;              // AT_PARAMS: disk-parameter block
+constexpr int oem_name = 0x03;                  // AT_OEM: the drive's OEM name, then its parameters
 constexpr int params_short_end = 0x1E;          // AT_PARAMS_SHORT: up to the low half of the hidden sectors
 constexpr int params_long_end = 0x3E;           // AT_PROGRAM: with the extended fields
 constexpr int bytes_per_sector = 0x0B;          // BPS

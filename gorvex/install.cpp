@@ -122,12 +122,16 @@ void mark_fat16_by_size(const uint8_t* drive_sector)
         gorvex_sector[image::fs_type_digit] = '6';
 }
 
+// The drive's OEM name stays with its parameters: MS-DOS 4.00 believes a
+// hard-disk partition's parameter block only under a name that a DOS FORMAT
+// writes, and at the next start lays a partition named otherwise out by a
+// rule of its own, which need not be the disk's.
 void copy_parameters(const uint8_t* drive_sector)
 {
     bool extended = drive_sector[image::ext_signature] == image::ext_signature_value;
     int end = extended ? image::params_long_end : image::params_short_end;
-    sys::memcpy(gorvex_sector + image::params_start, drive_sector + image::params_start,
-                static_cast<size_t>(end - image::params_start));
+    sys::memcpy(gorvex_sector + image::oem_name, drive_sector + image::oem_name,
+                static_cast<size_t>(end - image::oem_name));
     if (!extended)
         mark_fat16_by_size(drive_sector);
 }

@@ -91,9 +91,10 @@ EXT_SIG_MARK    equ     0x29
 
 ; layout of the sector (offsets): gorvex/image.h and the tests check theirs
 ; against these
-AT_PARAMS       equ     0x00B                   ; what gorvex keeps of the drive's
-AT_PARAMS_SHORT equ     0x01E                   ; sector ends here without the
-AT_PROGRAM      equ     0x03E                   ; extended signature, here with it
+AT_OEM          equ     0x003                   ; what gorvex keeps of the drive's
+AT_PARAMS       equ     0x00B                   ; sector: its OEM name and its
+AT_PARAMS_SHORT equ     0x01E                   ; parameters, which end here without
+AT_PROGRAM      equ     0x03E                   ; the extended signature, here with it
 AT_TOTAL16      equ     0x013
 AT_TOTAL32      equ     0x020
 AT_EXT_SIG      equ     0x026
@@ -113,6 +114,7 @@ AT_SIGNATURE    equ     0x1FE
 
         jmp     short start
         nop
+oem:
         db      "VERNOLAX"
 params:
         dw      512                             ; bytes per sector
@@ -364,6 +366,7 @@ slot_kernel:
 signature:
         dw      0xAA55
 
+        must_be_at oem, AT_OEM
         must_be_at params, AT_PARAMS
         must_be_at hidden + 2, AT_PARAMS_SHORT
         must_be_at total16, AT_TOTAL16

@@ -146,14 +146,15 @@ def write_sector(path, lba, data):
 
 def installed_sector(template, drive_sector, kernel_name):
     """The sector gorvex writes over DRIVE_SECTOR: TEMPLATE with the drive's
-    parameter block (with the extended fields when the drive has the
-    extended signature) and KERNEL_NAME (directory form) in name slot 2."""
+    OEM name and parameter block (with the extended fields when the drive
+    has the extended signature) and KERNEL_NAME (directory form) in name
+    slot 2."""
     L = LAYOUT
     assert len(kernel_name) == L["DIR_NAME_LEN"]
     image = bytearray(template)
     extended = drive_sector[L["AT_EXT_SIG"]] == L["EXT_SIG_MARK"]
     end = L["AT_PROGRAM"] if extended else L["AT_PARAMS_SHORT"]
-    image[L["AT_PARAMS"]:end] = drive_sector[L["AT_PARAMS"]:end]
+    image[L["AT_OEM"]:end] = drive_sector[L["AT_OEM"]:end]
     image[L["AT_SLOT_KERNEL"]:L["AT_SLOT_KERNEL"] + len(kernel_name)] = kernel_name
     return bytes(image)
 

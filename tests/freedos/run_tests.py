@@ -20,6 +20,7 @@ import importlib.util
 import itertools
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import traceback
@@ -32,6 +33,7 @@ sys.path.insert(0, os.path.join(TOP, "tests"))
 sys.path.insert(0, os.path.join(TOP, "tests", "gorvex"))
 import fdrun  # noqa: E402  (puts tests/boot and tests/dos on the path)
 import bootrun as br  # noqa: E402
+import dosrun  # noqa: E402
 from dosrun import Case  # noqa: E402
 from gorvexlib import WILDCARD, boot_ready, check_boots, host_install, kernel_files, output_of  # noqa: E402
 from verdict import arguments, failure, summary, verdict  # noqa: E402
@@ -424,10 +426,37 @@ def check_partition_installed(b, disk, build, tmp):
     check_boots(path, br.HardDisk(BIG_CYLINDERS, fdrun.HD_HEADS, fdrun.HD_SPT))
 
 
+KEEP = b"Written before gorvex.\r\n"
+
+
+def hard_disk_used_after(build, kernel, disk):
+    """The check of gorvex on the hard disk DISK: exit 0, and after a new
+    boot with the disk it left, DOS reads what C: held and writes a new file
+    where the disk's own layout puts it."""
+    def check(b, tmp):
+        gorvex_ended(b, 0)
+        again = fdrun.boot(fdrun.Machine(batch=["TYPE C:\\KEEP.TXT > A:\\KEEP.TXT", "ECHO new> C:\\NEW.TXT"],
+                                         kernel=kernel, c=b.c), tmp, build)
+        assert again.error is None, again.error
+        assert again.a.get("KEEP.TXT") == KEEP, f"C:\\KEEP.TXT read as {again.a.get('KEEP.TXT')!r}"
+        part = os.path.join(tmp, "part.img")
+        with open(part, "wb") as f:
+            f.write(again.c[fdrun.HD_START * br.SECTOR_SIZE:])
+        fsck = subprocess.run(["fsck.fat", "-n", part], capture_output=True, text=True)
+        assert fsck.returncode == 0, f"the file system of C: is damaged:\n{fsck.stdout}"
+        files = os.path.join(tmp, "C")
+        dosrun.unpack(part, files)
+        for name, want in (("KEEP.TXT", KEEP), ("NEW.TXT", b"new\r\n")):
+            with open(os.path.join(files, name), "rb") as f:
+                assert f.read() == want, f"C:\\{name} is not as DOS wrote it"
+    return check
+
+
 def gorvex_tests(build, kernel, image, disk):
     """(name, machine, check(boot, tmp)) of the gorvex cases: B: holds a fresh
     diskette with KERNEL.SYS that DOS has not used since it booted; DISK is
     a hard disk with a partition of more than 32 MB holding KERNEL.SYS."""
+    used_disk = case_disk({"KEEP.TXT": KEEP})
     system = fdrun.SYSTEMS[kernel]
     old_form = [
         ("gorvex: the old call form (VERSION=3.30) installs, and the diskette boots",
@@ -457,6 +486,9 @@ def gorvex_tests(build, kernel, image, disk):
         ("gorvex: C: KERNEL.SYS installs on a partition of more than 32 MB, and the disk boots",
          gorvex_machine(build, kernel, None, args="C: KERNEL.SYS", c=disk),
          lambda b, tmp: check_partition_installed(b, disk, build, tmp)),
+        ("gorvex: after an install on C:, DOS started anew reads and writes C: as before",
+         gorvex_machine(build, kernel, None, args="C: KERNEL.SYS", c=used_disk),
+         hard_disk_used_after(build, kernel, used_disk)),
     ]
 
 
@@ -479,6 +511,15 @@ def gorvex_diskette(tmp, fixtures):
 # DOS 4 on only the packet form of the absolute disk services reaches it.
 BIG_CYLINDERS = 80
 BIG_MKFS = ("-F", "16", "-a", "-R", "1")
+
+
+def case_disk(files):
+    """A hard disk as the cases' C: is, holding FILES {name: bytes}, as bytes."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "c.img")
+        fdrun.hard_disk(path, fdrun.HD_CYLINDERS, list(files.items()))
+        with open(path, "rb") as f:
+            return f.read()
 
 
 def big_partition_disk(tmp, fixtures):

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int params_end = extended ? image::params_long_end : image::params_short_end;
     const uint8_t* kernel = after.data() + image::kernel_slot;
     for (int i = 0; i < image::size; ++i) {
-        if (in_range(i, image::params_start, params_end))
+        if (in_range(i, image::oem_name, params_end))
             FUZZ_CHECK(after[i] == before[i]);
         else if (!in_range(i, image::kernel_slot, image::kernel_slot + image::name_size) &&
                  i != image::fs_type_digit)
