@@ -169,6 +169,13 @@ def exit_code(text):
     return int(text.split()[-1])
 
 
+def kit_files(kernel):
+    """The system's files from its kit, by name, in their order, patched as
+    they go on a disk."""
+    system = SYSTEMS[kernel]
+    return {name: _kit_file(system, name) for name in system.files}
+
+
 def _kit_file(system, name):
     with open(os.path.join(system.kit, name), "rb") as f:
         data = bytearray(f.read())
@@ -182,39 +189,35 @@ def _kit_file(system, name):
 
 def _system_files(m, build):
     """The files of A: that every machine has, by name, the system's first."""
-    system = SYSTEMS[m.kernel]
     # Twenty buffers leave the unit-test programs as much memory as DOSBox
     # does; with forty their far-memory test runs out.
     config = ["FILES=30", "BUFFERS=20"] + m.config + [
         "SHELL=" + (m.shell or "A:\\COMMAND.COM A:\\ /E:2048 /P")]
     auto = ["@ECHO OFF", "A:\\MARK.COM BOOTED", "CALL A:\\TEST.BAT", "A:\\MARK.COM DONE",
             "A:\\POWEROFF.COM"]
-    files = {name: _kit_file(system, name) for name in system.files}
+    files = kit_files(m.kernel)
     files.update({"CONFIG.SYS": crlf("\n".join(config) + "\n"),
                   "AUTOEXEC.BAT": crlf("\n".join(auto) + "\n"),
                   "TEST.BAT": crlf("\n".join(["@ECHO OFF"] + m.batch) + "\n")})
-    for helper in HELPERS:
-        path = os.path.join(build, "dos", helper)
-        if not os.path.isfile(path):
-            raise FileNotFoundError(f"{path} is missing: run make dos first")
-        with open(path, "rb") as f:
-            files[helper] = f.read()
+    files.update({name: helper(build, name) for name in HELPERS})
     return files
 
 
-def _boot_diskette(path, system, files, tmp):
-    """A: formatted with a fixed serial number, the system's boot code over
-    its sector 0 (the parameter block stays mkfs.fat's), then the files in
-    their order."""
+def system_diskette(path, kernel, files, tmp, boot_code=True):
+    """A 1.44 MB diskette of the system, made as its SYS leaves one: FILES
+    (by name, the system's files first) in their order, on a disk formatted
+    with a fixed serial number and, with BOOT_CODE, the system's boot code
+    over its sector 0 (the parameter block stays mkfs.fat's)."""
+    system = SYSTEMS[kernel]
     br.run_tool(["mkfs.fat", "-C", "-F", "12", *system.label, "-i", SERIAL, path, "1440"])
-    with open(system.boot_code, "rb") as f:
-        code = bytearray(f.read())
-    sector = br.read_sector(path, 0)
-    params = slice(br.LAYOUT["AT_PARAMS"], br.LAYOUT["AT_PROGRAM"])
-    code[params] = sector[params]
-    br.write_sector(path, 0, bytes(code))
-    folder = os.path.join(tmp, "A")
-    os.makedirs(folder)
+    if boot_code:
+        with open(system.boot_code, "rb") as f:
+            code = bytearray(f.read())
+        sector = br.read_sector(path, 0)
+        params = slice(br.LAYOUT["AT_PARAMS"], br.LAYOUT["AT_PROGRAM"])
+        code[params] = sector[params]
+        br.write_sector(path, 0, bytes(code))
+    folder = tempfile.mkdtemp(dir=tmp)
     names = []
     for name, data in files.items():
         if "/" not in name:
@@ -229,6 +232,15 @@ def _boot_diskette(path, system, files, tmp):
         br.run_tool(["mcopy", "-s", "-i", path] + [os.path.join(folder, d) for d in subdirs] + ["::/"])
     if system.hidden:
         br.run_tool(["mattrib", "-i", path, "+r", "+h", "+s"] + ["::/" + n for n in system.hidden])
+
+
+def helper(build, name):
+    """A helper program of build/dos (POWEROFF.COM, MARK.COM), as bytes."""
+    path = os.path.join(build, "dos", name)
+    if not os.path.isfile(path):
+        raise FileNotFoundError(f"{path} is missing: run make dos first")
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def hard_disk(path, cylinders, files=(), mkfs_args=HD_MKFS, mbr=BLANK_MBR):
@@ -279,7 +291,7 @@ def boot(m, tmp, build="build"):
     work = tempfile.mkdtemp(prefix="boot-", dir=tmp)
     result = Boot(root=os.path.join(work, "drives"))
     a_img = os.path.join(work, "a.img")
-    _boot_diskette(a_img, SYSTEMS[m.kernel], {**_system_files(m, build), **m.files}, work)
+    system_diskette(a_img, m.kernel, {**_system_files(m, build), **m.files}, work)
     extra = []
     if m.b is not None:
         b_img = os.path.join(work, "b.img")

@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
-"""Runs the DOS programs on FreeDOS in qemu (fdrun.py): on each kernel of the
-kit the DOS unit-test programs build/dos/T*.EXE, the FreeDOS forms of the
-DOSBox cases that show DOSBox itself, 127-character paths, the critical
-errors of a drive without a diskette and of a write-protected one, ZUX.EXE's
+"""Runs the DOS programs on FreeDOS 1.1, 1.2 and 1.3 and on MS-DOS 4.00 in
+qemu (fdrun.py): on each system the DOS unit-test programs build/dos/T*.EXE,
+the ZUX.EXE cases of tests/dos/cases, where a real kernel and file system
+decide what DOSBox emulates, the real kernel's forms of the DOSBox cases
+that show DOSBox itself, 127-character paths, the critical errors of a
+drive without a diskette and of a write-protected one, ZUX.EXE's
 full-screen chooser driven by real keys and read back from the screen, and
-GORVEX.COM on a diskette in B:, whose install then boots in qemu; on kernel
-2042 also the ZUX.EXE cases of tests/dos/cases, where a real kernel and file
-system decide what DOSBox emulates.
+GORVEX.COM on a diskette in B: and on hard disks C:, whose installs then
+boot in qemu; on MS-DOS also the install on a diskette of MS-DOS itself,
+which then starts through the sector.
 
     python3 tests/freedos/run_tests.py --build build [-k TEXT]
 
-A case's name begins with its kernel ("fd12: "), so -k fd12: runs one
-kernel's cases.
+A case's name begins with its system ("fd12: ", "ms400: "), so -k fd12:
+runs one system's cases.
 
 Every case is a boot of its own, and the boots run side by side. One line
 per case, then "N passed, N failed"; the exit status is 1 when anything
-failed. The chooser's screen is saved as BUILD/freedos/chooser-KERNEL.png."""
+failed. The chooser's screen is saved as BUILD/freedos/chooser-SYSTEM.png."""
 import importlib.util
 import itertools
 import os
@@ -452,11 +454,48 @@ def hard_disk_used_after(build, kernel, disk):
     return check
 
 
-def gorvex_tests(build, kernel, image, disk):
+BOOTED = "BOOTED THROUGH GORVEX"
+
+
+def msdos_diskette(build, tmp):
+    """A diskette made as MS-DOS's SYS leaves one, whose AUTOEXEC.BAT marks
+    BOOTED and powers qemu off, as bytes."""
+    path = os.path.join(tempfile.mkdtemp(dir=tmp), "dos.img")
+    auto = fdrun.crlf(f"@ECHO OFF\nA:\\MARK.COM {BOOTED}\nA:\\POWEROFF.COM\n")
+    files = {**fdrun.kit_files("ms400"), "AUTOEXEC.BAT": auto,
+             **{name: fdrun.helper(build, name) for name in fdrun.HELPERS}}
+    fdrun.system_diskette(path, "ms400", files, tmp, boot_code=False)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def check_dos_boots(b, image, build, tmp):
+    """gorvex ended with 0 and wrote what the host program writes, and the
+    diskette starts MS-DOS through that sector: its AUTOEXEC.BAT runs."""
+    gorvex_ended(b, 0)
+    code, want = host_install(os.path.join(build, "host", "gorvex"), image, ["A:", "IO.SYS"], tmp)
+    assert code == 0, f"host gorvex exit {code}"
+    assert b.b == want, "the diskette is not as the host program leaves it"
+    path = os.path.join(tmp, "written.img")
+    with open(path, "wb") as f:
+        f.write(b.b)
+    res = br.boot(path)
+    assert not res.error and BOOTED in res.debugcon, \
+        f"{res.error or 'no mark'}; debugcon {res.debugcon!r}; screen:\n{res.screen}"
+
+
+def gorvex_tests(build, kernel, image, disk, dos):
     """(name, machine, check(boot, tmp)) of the gorvex cases: B: holds a fresh
     diskette with KERNEL.SYS that DOS has not used since it booted; DISK is
-    a hard disk with a partition of more than 32 MB holding KERNEL.SYS."""
+    a hard disk with a partition of more than 32 MB holding KERNEL.SYS; DOS
+    a diskette of MS-DOS, or None."""
     used_disk = case_disk({"KEEP.TXT": KEEP})
+    # MS-DOS's IO.SYS loads the rest of itself, as the sector's hand-over
+    # wants; FreeDOS's KERNEL.SYS needs a secondary loader.
+    msdos = [] if dos is None else [
+        ("gorvex: B: IO.SYS on a diskette of MS-DOS, which then starts through the sector",
+         gorvex_machine(build, kernel, dos, args="B: IO.SYS"),
+         lambda b, tmp: check_dos_boots(b, dos, build, tmp))]
     system = fdrun.SYSTEMS[kernel]
     old_form = [
         ("gorvex: the old call form (VERSION=3.30) installs, and the diskette boots",
@@ -489,6 +528,7 @@ def gorvex_tests(build, kernel, image, disk):
         ("gorvex: after an install on C:, DOS started anew reads and writes C: as before",
          gorvex_machine(build, kernel, None, args="C: KERNEL.SYS", c=used_disk),
          hard_disk_used_after(build, kernel, used_disk)),
+        *msdos,
     ]
 
 
@@ -554,7 +594,8 @@ def tests(build, kernel, tmp):
                 lambda t: check_broken_scan(fdrun.boot(broken_scan_machine(build, kernel), t, build))))
     fixtures = br.build_fixtures(tempfile.mkdtemp(dir=tmp))
     image, disk = gorvex_diskette(tmp, fixtures), big_partition_disk(tmp, fixtures)
-    for name, machine, check in gorvex_tests(build, kernel, image, disk):
+    dos = None if freedos(kernel) else msdos_diskette(build, tmp)
+    for name, machine, check in gorvex_tests(build, kernel, image, disk, dos):
         out.append((name, lambda t, m=machine, c=check: c(fdrun.boot(m, t, build), t)))
     for case in dos_cases(build) + kernel_cases(build, kernel):
         out.append((case.name, lambda t, c=case: c.check(fdrun.run_case(c, t, build, kernel))))
