@@ -73,7 +73,6 @@ class System:
     they are the first root entries and lie in contiguous clusters), with
     the last one the shell; the boot code put over A:'s sector 0; the
     patches {file: {offset: byte}} made in the copies on A:."""
-    title: str
     kit: str
     files: tuple
     boot_code: str
@@ -94,18 +93,18 @@ FREEDOS_FILES = ("KERNEL.SYS", "COMMAND.COM")
 MSDOS_KIT = os.path.join(TOP, "tests", "msdos", "kit")
 
 SYSTEMS = {
-    "fd11": System("FreeDOS kernel 2040, FreeCOM 0.82 pl 3 (FreeDOS 1.1)", os.path.join(KIT, "fd11"),
-                   FREEDOS_FILES, FREEDOS_BOOT, NO_WAIT),
-    "fd12": System("FreeDOS kernel 2042, FreeCOM 0.84-pre2 (FreeDOS 1.2)", os.path.join(KIT, "fd12"),
-                   FREEDOS_FILES, FREEDOS_BOOT, NO_WAIT),
-    # ForceLBA back to 0, as FreeDOS 1.3 ships it (kit/README.md).
-    "fd13": System("FreeDOS kernel 2043, FreeCOM 0.85a (FreeDOS 1.3)", os.path.join(KIT, "fd13"),
-                   FREEDOS_FILES, FREEDOS_BOOT, {"KERNEL.SYS": {0x0C: 0, 0x0D: 0}}),
-    # Its boot code wants IO.SYS and MSDOS.SYS as root entries 0 and 1: no
-    # volume label.
-    "ms400": System("MS-DOS 4.00", MSDOS_KIT, ("IO.SYS", "MSDOS.SYS", "COMMAND.COM"),
-                    os.path.join(MSDOS_KIT, "MSBOOT.BIN"), {}, hidden=("IO.SYS", "MSDOS.SYS"),
-                    label=(), ver=("VER", "MS-DOS Version 4.00"), version_line=False),
+    # FreeDOS 1.1: kernel 2040, FreeCOM 0.82 pl 3.
+    "fd11": System(os.path.join(KIT, "fd11"), FREEDOS_FILES, FREEDOS_BOOT, NO_WAIT),
+    # FreeDOS 1.2: kernel 2042, FreeCOM 0.84-pre2.
+    "fd12": System(os.path.join(KIT, "fd12"), FREEDOS_FILES, FREEDOS_BOOT, NO_WAIT),
+    # FreeDOS 1.3: kernel 2043, FreeCOM 0.85a; ForceLBA back to 0, as
+    # FreeDOS ships it (kit/README.md).
+    "fd13": System(os.path.join(KIT, "fd13"), FREEDOS_FILES, FREEDOS_BOOT, {"KERNEL.SYS": {0x0C: 0, 0x0D: 0}}),
+    # MS-DOS 4.00 and its COMMAND.COM. Its boot code wants IO.SYS and
+    # MSDOS.SYS as root entries 0 and 1: no volume label.
+    "ms400": System(MSDOS_KIT, ("IO.SYS", "MSDOS.SYS", "COMMAND.COM"), os.path.join(MSDOS_KIT, "MSBOOT.BIN"),
+                    {}, hidden=("IO.SYS", "MSDOS.SYS"), label=(), ver=("VER", "MS-DOS Version 4.00"),
+                    version_line=False),
 }
 HELPERS = ("POWEROFF.COM", "MARK.COM")
 BOOT_SECONDS = 60        # from qemu's start to the end of the batch
@@ -123,7 +122,6 @@ BLANK_MBR = bytes(510) + b"\x55\xaa"
 # disks it lays out by a rule of its own (../msdos/kit/README.md). The
 # partitions here are made as FORMAT makes them, for every system.
 HD_OEM = b"MSDOS4.0"
-AT_OEM = 3
 HD_MKFS = ("-F", "16", "-s", "1", "-a", "-R", "1")
 
 
@@ -258,8 +256,9 @@ def hard_disk(path, cylinders, files=(), mkfs_args=HD_MKFS, mbr=BLANK_MBR):
     if (clusters + 2) * 2 > lay.spf * lay.bps:
         raise br.ToolError(f"{path}: the FAT has no room for the partition's last cluster")
     small = size if size < 0x10000 else 0
-    br.patch_sector(path, HD_START, {AT_OEM: HD_OEM, br.LAYOUT["AT_TOTAL16"]: small.to_bytes(2, "little"),
-                                     br.LAYOUT["AT_TOTAL32"]: (size - small).to_bytes(4, "little")})
+    L = br.LAYOUT
+    br.patch_sector(path, HD_START, {L["AT_OEM"]: HD_OEM, L["AT_TOTAL16"]: small.to_bytes(2, "little"),
+                                     L["AT_TOTAL32"]: (size - small).to_bytes(4, "little")})
     return HD_START
 
 
