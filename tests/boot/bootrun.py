@@ -372,8 +372,9 @@ def parse_report(line):
 
 
 class _Qmp:
-    def __init__(self, path, deadline):
-        # The socket file appears when qemu binds it, a moment before it listens.
+    def __init__(self, path, deadline, ended):
+        # The socket file appears when qemu binds it, a moment before it
+        # listens, and goes when qemu ends (ended() is then true).
         while True:
             self.sock = socket.socket(socket.AF_UNIX)
             self.sock.settimeout(max(0.1, deadline - time.monotonic()))
@@ -382,6 +383,8 @@ class _Qmp:
                 break
             except (FileNotFoundError, ConnectionRefusedError):
                 self.sock.close()
+                if ended():
+                    raise ConnectionError("qemu ended before its qmp socket opened") from None
                 if time.monotonic() > deadline:
                     raise TimeoutError("qmp socket did not open") from None
                 time.sleep(0.005)
@@ -461,7 +464,13 @@ def boot(img, hd=None, steps=(), timeout=15.0, poll=0.03, extra_args=(), stop=Tr
                 return screen_text(fh.read())
 
         try:
-            qmp = _Qmp(qmp_path, deadline)
+            try:
+                qmp = _Qmp(qmp_path, deadline, lambda: proc.poll() is not None)
+            except (ConnectionError, OSError):
+                # A run without steps needs no monitor but to read the screen
+                # after a failure, and may end before the monitor answers.
+                if steps:
+                    raise
             for step in steps:
                 if isinstance(step, Key):
                     qmp.cmd("send-key", keys=[{"type": "qcode", "data": k} for k in step.qcode.split("-")])

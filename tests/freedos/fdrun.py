@@ -117,6 +117,7 @@ SERIAL = "20261222"      # volume serial of A:, so that runs repeat exactly
 # runner's floppies, so that a case's room on a drive means the same.
 HD_CYLINDERS, HD_HEADS, HD_SPT, HD_START = 32, 16, 63, 63
 BLANK_MBR = bytes(510) + b"\x55\xaa"
+BLANK_DISK_CYLINDERS = 4
 # MS-DOS 4.00 believes a partition's parameter block only under the OEM name
 # of a DOS FORMAT, and then takes it to have one reserved sector; other
 # disks it lays out by a rule of its own (../msdos/kit/README.md). The
@@ -304,6 +305,12 @@ def boot(m, tmp, build="build"):
         with open(c_img, "wb") as f:
             f.write(m.c)
         extra += ["-drive", f"file={c_img},format=raw,if=ide,index=0"]
+        # A lone IDE disk: FreeDOS's disk start-up now and then waits out
+        # a time-out of some 30 s on it, never beside a second one.
+        blank = os.path.join(work, "blank.img")
+        with open(blank, "wb") as f:
+            f.truncate(BLANK_DISK_CYLINDERS * HD_HEADS * HD_SPT * br.SECTOR_SIZE)
+        extra += ["-drive", f"file={blank},format=raw,if=ide,index=1"]
     if m.case is not None:
         dosrun.lay_out(m.case, result.root)
         for index, drive in enumerate("CD"):
