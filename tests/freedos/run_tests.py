@@ -145,7 +145,7 @@ def long_home(r):
     assert [f for f in r.files] == ["C:/KEEP/K.TXT"], sorted(r.files)
 
 
-# A directory that FreeDOS lists but cannot make current: its path is longer
+# A directory that DOS lists but cannot make current: its path is longer
 # than a current directory may be.
 DEEP_ROOT = "C:/" + "/".join(["DIRECTRY"] * 8)
 OLD_TREE = lines("/OLD", "/OLD/ONE")
@@ -162,7 +162,7 @@ def root_refused(name, old):
 
 
 def deep_root_cases():
-    return [Case(f"zux: {option} from a root FreeDOS cannot enter keeps the old file", "ZUX.EXE",
+    return [Case(f"zux: {option} from a root DOS cannot enter keeps the old file", "ZUX.EXE",
                  args=f"{option} {DEEP_ROOT.lower()}",
                  files={"C:/TREEDATA.ZUX": OLD_TREE, name: OLD_TREE, DEEP_ROOT + "/IN/F": b"x"},
                  check=root_refused(name, OLD_TREE))
