@@ -45,11 +45,11 @@ returns a dosrun result. Both drives are FAT file systems whatever the
 case's `image` says, so attributes stay as set; drives as CD-ROMs are not
 offered here, and a case asking for one gets an error.
 
-The systems as seen through this runner: FreeDOS refuses INT 25h/26h on a
-drive that DOS has not used since boot, and reports the driver's status
-word in AX (see kit/README.md); a hidden system directory can be entered
-but is not removed; a current directory has at most 63 characters after
-"X:\\"; the program runs as A:\\NAME. MS-DOS 4.00's shell knows no
+The systems as seen through this runner: a current directory has at most
+63 characters after "X:\\"; the program runs as A:\\NAME. FreeDOS refuses
+INT 25h/26h on a drive that DOS has not used since boot, and reports the
+driver's status word in AX (see kit/README.md); it enters a hidden system
+directory but does not remove it. MS-DOS 4.00's shell knows no
 %ERRORLEVEL% (exit_code_lines reads a code on every system) and cuts batch
 lines at 127 characters (see ../msdos/kit/README.md).
 """
