@@ -26,7 +26,7 @@ all: host dos boot
 
 # Tools the builds and tests need, by the Debian package that brings them.
 PACKAGES := g++ cmake make python3 libgtest-dev libbenchmark-dev nasm dosbox \
-            qemu-system-x86 mtools dosfstools nodejs npm tmux zsh fish man-db zip
+            qemu-system-x86 mtools dosfstools nodejs npm tmux zsh fish man-db zip fd-find
 
 # The fuzz targets also need clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev

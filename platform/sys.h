@@ -94,6 +94,15 @@ void* malloc(size_t n);
 void* realloc(void* p, size_t n);        // realloc(null, n) allocates
 void free(void* p);                      // free(null) does nothing
 
+// Positions and counts of the slots of a list: 16 bits in the 16-bit
+// program, whose lists hold at most 16,383 slots; on the hosts memory alone
+// limits them.
+#ifdef SYS_DOS
+using slot_t = int16_t;
+#else
+using slot_t = int32_t;
+#endif
+
 // ------------------------------------------------------------- far memory
 
 // Memory beyond the data segment, for collections too large for it: on DOS
@@ -109,6 +118,14 @@ void far_write(FarAddr d, const void* s, size_t n);
 // Copies the string at `s` with its NUL to `d`; its length. A far string
 // never crosses the end of its block.
 size_t far_read_string(char* d, FarAddr s);
+// The 4 bytes at `s` as one number, the byte at `s` its lowest, and the
+// other way round.
+uint32_t far_get32(FarAddr s);
+void far_put32(FarAddr d, uint32_t v);
+// Copies `n` bytes from `s` to `d`, blocks that do not overlap.
+void far_move(FarAddr d, FarAddr s, size_t n);
+// How many of the first `n` bytes at `a` and at `b` are the same.
+size_t far_same(FarAddr a, FarAddr b, size_t n);
 
 // ---------------------------------------------------------------- strings
 
@@ -211,6 +228,15 @@ int fflush(File* f);
 // in place of its own, with what that holds, where the heap has room for it:
 // fewer system calls for a file that takes many writes.
 void fwidebuf(File* f, int size);
+// Keeps what is written to the standard output in a buffer of `size` bytes,
+// where the heap has room, until it is full: for many lines at once. 0 ends
+// that, writing what it kept.
+void hold_output(int size);
+// Room for a line of `n` bytes, which hold no "\n", in the buffer of `f`, a
+// stream that keeps its lines (a file, or the standard output held), with
+// the platform's line end after it: the caller puts the bytes there. Null
+// when the buffer cannot hold it: fputline then writes the line.
+char* fline(File* f, int n);
 int feof(File* f);
 int ferror(File* f);
 // Discards what is buffered for reading, so that the next read asks the

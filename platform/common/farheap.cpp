@@ -19,18 +19,46 @@ void far_free(FarAddr block)
 
 void far_read(void* d, FarAddr s, size_t n)
 {
-    memcpy(d, reinterpret_cast<const void*>(s), n);
+    __builtin_memcpy(d, reinterpret_cast<const void*>(s), n);
 }
 
 void far_write(FarAddr d, const void* s, size_t n)
 {
-    memcpy(reinterpret_cast<void*>(d), s, n);
+    __builtin_memcpy(reinterpret_cast<void*>(d), s, n);
 }
 
 size_t far_read_string(char* d, FarAddr s)
 {
     strcpy(d, reinterpret_cast<const char*>(s));
     return strlen(d);
+}
+
+uint32_t far_get32(FarAddr s)
+{
+    uint32_t v;
+    __builtin_memcpy(&v, reinterpret_cast<const void*>(s), sizeof v);
+    return v;
+}
+
+void far_put32(FarAddr d, uint32_t v)
+{
+    __builtin_memcpy(reinterpret_cast<void*>(d), &v, sizeof v);
+}
+
+void far_move(FarAddr d, FarAddr s, size_t n)
+{
+    if (n)
+        __builtin_memcpy(reinterpret_cast<void*>(d), reinterpret_cast<const void*>(s), n);
+}
+
+size_t far_same(FarAddr a, FarAddr b, size_t n)
+{
+    const char* x = reinterpret_cast<const char*>(a);
+    const char* y = reinterpret_cast<const char*>(b);
+    size_t i = 0;
+    while (i < n && x[i] == y[i])
+        ++i;
+    return i;
 }
 
 }  // namespace sys

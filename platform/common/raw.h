@@ -30,6 +30,10 @@ const char* last_error_text();
 
 namespace sys {
 
+// Whether the standard output goes out at every line end (as it does at
+// first), or when its buffer is full, for a backend whose output is no
+// terminal's.
+void output_by_lines(bool lines);
 // Flushes every open output stream (the backends call it before exiting).
 void flush_all();
 // Forgets what the standard streams have buffered or seen (for the fake backend).

@@ -32,7 +32,7 @@ constexpr int file_buffer = sizeof(void*) > 4 ? 32768 : 1024;
 constexpr int read_buffer = 32768;
 constexpr char ctrl_z = 0x1A;
 
-char out_buf[128];
+alignas(4) char out_buf[sizeof(void*) > 4 ? 4096 : 128];
 char in_buf[1];   // one byte at a time, so that key reads and line reads interleave
 
 File std_in{0, Dir::read, true, false, false, nullptr, false, eof, 0, 0, 1, in_buf, nullptr};
@@ -40,6 +40,9 @@ File std_out{1, Dir::write, true, false, false, nullptr, true, eof, 0, 0, sizeof
 File std_err{2, Dir::write, true, false, false, nullptr, false, eof, 0, 0, 0, nullptr, nullptr};
 
 File* opened = nullptr;
+
+// Whether the standard output goes out a line at a time when not held.
+bool out_lines = true;
 
 void fail(File* f)
 {
@@ -262,6 +265,43 @@ int fclose(File* f, const char** why)
         free(f);
     }
     return r;
+}
+
+void hold_output(int size)
+{
+    File* f = &std_out;
+    drain(f);
+    if (f->buf != out_buf)
+        free(f->buf);
+    f->buf = out_buf;
+    f->cap = sizeof out_buf;
+    f->per_line = out_lines;
+    if (char* wide = size > 0 ? static_cast<char*>(malloc(size_t(size))) : nullptr) {
+        f->buf = wide;
+        f->cap = size;
+        f->per_line = false;
+    }
+}
+
+char* fline(File* f, int n)
+{
+    bool crlf = f->text && raw::crlf;
+    int need = n + 1 + crlf;
+    if (f->cap - f->len < need)
+        drain(f);
+    if (f->cap - f->len < need)
+        return nullptr;
+    char* at = f->buf + f->len;
+    f->len += need;
+    if (crlf)
+        at[n] = '\r';
+    at[n + crlf] = '\n';
+    return at;
+}
+
+void output_by_lines(bool lines)
+{
+    out_lines = std_out.per_line = lines;
 }
 
 void flush_all()

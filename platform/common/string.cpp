@@ -11,12 +11,15 @@ extern "C" void* memmove(void* d, const void* s, size_t n);
 
 namespace sys {
 
-size_t strlen(const char* s)
+__attribute__((noinline)) size_t strlen(const char* s)
 {
-    const char* p = s;
-    while (*p)
-        ++p;
-    return static_cast<size_t>(p - s);
+#ifdef SYS_DOS
+    size_t n = ~size_t(0);
+    __asm__("repne scasb" : "+D"(s), "+c"(n) : "a"(0), "m"(*(const char(*)[0x10000])s));
+    return ~n - 1;
+#else
+    return __builtin_strlen(s);
+#endif
 }
 
 char* strcpy(char* d, const char* s)

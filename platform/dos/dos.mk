@@ -15,11 +15,12 @@ DOS_CXX := g++
 # 16-byte stack alignment and no frame pointer, which this target keeps
 # unless told, arguments in registers, the callee popping the arguments that
 # still go on the stack, small functions left as calls and switches as compare
-# chains rather than tables.
+# chains rather than tables; data aligned as its type needs, not arrays to 16
+# bytes (the buffers that string instructions sweep ask for their alignment).
 DOS_CODEFLAGS := -m16 -march=i386 -Os -mpreferred-stack-boundary=2 -fomit-frame-pointer -mregparm=3 -mrtd -fipa-pta \
     -fno-inline-small-functions -fno-tree-switch-conversion -fno-jump-tables \
     -flto -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib \
-    -fno-threadsafe-statics -fno-use-cxa-atexit -fcheck-new -ffunction-sections -fdata-sections
+    -fno-threadsafe-statics -fno-use-cxa-atexit -fcheck-new -malign-data=abi -ffunction-sections -fdata-sections
 DOS_CXXFLAGS := $(DOS_CODEFLAGS) -std=c++17 -DSYS_DOS -Wall -Wextra -I. -MMD -MP
 DOS_LD := $(DOS_CXX) $(DOS_CODEFLAGS) -no-pie -static -Wl,--build-id=none,--gc-sections,--orphan-handling=error
 MKEXE := $(DOS)/mkexe

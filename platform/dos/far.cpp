@@ -97,4 +97,47 @@ size_t far_read_string(char* d, FarAddr s)
     return static_cast<size_t>(di - d - 1);
 }
 
+uint32_t far_get32(FarAddr s)
+{
+    uint32_t v;
+    __asm__ volatile("mov %w1, %%fs\n\tmovl %%fs:(%2), %0" : "=r"(v) : "r"(segment_of(s)), "r"(offset_in(s)) : "memory");
+    return v;
+}
+
+void far_put32(FarAddr d, uint32_t v)
+{
+    __asm__ volatile("mov %w0, %%fs\n\tmovl %2, %%fs:(%1)" : : "r"(segment_of(d)), "r"(offset_in(d)), "r"(v) : "memory");
+}
+
+void far_move(FarAddr d, FarAddr s, size_t n)
+{
+    while (n > 0) {
+        size_t chunk = n < max_chunk ? n : max_chunk;
+        uint32_t si = offset_in(s), di = offset_in(d), cx = chunk;
+        __asm__ volatile("push %%es\n\tmov %w3, %%fs\n\tmov %w4, %%es\n\t"
+                         "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\tpop %%es"
+                         : "+S"(si), "+D"(di), "+c"(cx)
+                         : "r"(segment_of(s)), "r"(segment_of(d))
+                         : "memory");
+        s += chunk;
+        d += chunk;
+        n -= chunk;
+    }
+}
+
+size_t far_same(FarAddr a, FarAddr b, size_t n)
+{
+    if (n == 0)
+        return 0;
+    uint32_t si = offset_in(a), di = offset_in(b), cx = n;
+    bool same;
+    // The compare reads through ES, as far_write's move does.
+    __asm__ volatile("push %%es\n\tmov %w4, %%fs\n\tmov %w5, %%es\n\t"
+                     "repe cmpsb %%es:(%%edi), %%fs:(%%esi)\n\tpop %%es"
+                     : "+S"(si), "+D"(di), "+c"(cx), "=@ccz"(same)
+                     : "r"(segment_of(a)), "r"(segment_of(b))
+                     : "memory");
+    return n - cx - !same;
+}
+
 }  // namespace sys

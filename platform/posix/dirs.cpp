@@ -6,13 +6,17 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <limits.h>
+#include <linux/openat2.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/posix/ahead.h"
+#include "platform/posix/listing.h"
 #include "platform/posix/walk.h"
 #include "platform/sys.h"
 
@@ -20,26 +24,24 @@ namespace sys {
 
 static_assert(path_size == PATH_MAX, "a path buffer holds any path Linux takes");
 
+namespace posix {
+
 namespace {
 
-constexpr int drive_c = 2;
-constexpr int path_not_found = 3;
+// Buffers of listings that ended, for the next ones: a walk lists a
+// directory after another and needs as many at once as it is deep.
+thread_local Listing* pool = nullptr;
 
-// A directory read in blocks of entries straight from the system: opendir
-// would also ask for the directory's status, a call per directory of a walk.
-struct Listing {
-    int fd;
-    int at, len;
-    alignas(dirent64) char buf[32768];
-};
+}  // namespace
 
-// The listing of an open directory, which it then owns.
 Listing* list_open(int fd)
 {
     if (fd < 0)
         return nullptr;
-    auto* l = static_cast<Listing*>(malloc(sizeof(Listing)));
-    if (!l) {
+    Listing* l = pool;
+    if (l)
+        pool = l->next;
+    else if (!(l = static_cast<Listing*>(malloc(sizeof(Listing))))) {
         close(fd);
         return nullptr;
     }
@@ -48,8 +50,6 @@ Listing* list_open(int fd)
     return l;
 }
 
-// The next entry; null at the end, or where the system cannot read on, as
-// readdir would.
 dirent64* list_next(Listing* l)
 {
     if (l->at >= l->len) {
@@ -67,15 +67,59 @@ dirent64* list_next(Listing* l)
 void list_close(Listing* l)
 {
     close(l->fd);
-    free(l);
+    l->next = pool;
+    pool = l;
 }
 
-struct Search {
-    Listing* dir;
-    uint8_t attrib;
-    bool one;                 // a plain name: stop after its entry
-    int16_t pruned;           // a walk's: the pseudo file systems mounted here, or -1
-};
+int open_below(int dir, const char* name)
+{
+    // "name/." passes through the directory, as entering it would: the
+    // open needs its search permission as well as its read permission.
+    char sub[NAME_MAX + 3];
+    size_t n = ::strlen(name);
+    if (n > NAME_MAX) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    ::memcpy(sub, name, n);
+    ::memcpy(sub + n, "/.", 3);
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    long fd = syscall(SYS_openat2, dir, sub, &how, sizeof how);
+    if (fd < 0 && errno == ENOSYS)
+        fd = openat(dir, sub, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return int(fd);
+}
+
+bool enters_unread(int dir, const char* name)
+{
+    return faccessat(dir, name, X_OK, AT_EACCESS) == 0;
+}
+
+int is_directory(int dir, const dirent64* e)
+{
+    if (e->d_type != DT_UNKNOWN)
+        return e->d_type == DT_DIR;
+    struct stat st;
+    if (fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    return S_ISDIR(st.st_mode);
+}
+
+}  // namespace posix
+
+using posix::Listing;
+using posix::list_close;
+using posix::list_next;
+using posix::list_open;
+
+namespace {
+
+constexpr int drive_c = 2;
+constexpr int path_not_found = 3;
+
+using posix::Search;
 static_assert(sizeof(Search) <= sizeof(FindRecord::reserved), "search state fits the find record");
 
 // DOS date and time words of a Unix time, in local time.
@@ -93,32 +137,33 @@ void dos_stamp(time_t t, uint16_t* time, uint16_t* date)
 int next_entry(FindRecord* rec)
 {
     Search s;
-    memcpy(&s, rec->reserved, sizeof s);
-    if (!s.dir)
+    ::memcpy(&s, rec->reserved, sizeof s);
+    auto* dir = static_cast<Listing*>(s.state);
+    if (!dir)
         return no_more_files;
-    while (dirent64* e = list_next(s.dir)) {
+    while (dirent64* e = list_next(dir)) {
         // ".." stands for the directory listed, as on a FAT disk, where it
         // is made with it.
-        const char* name = strcmp(e->d_name, "..") == 0 ? "." : e->d_name;
+        const char* name = ::strcmp(e->d_name, "..") == 0 ? "." : e->d_name;
         bool typed = (s.attrib & find_names_only) && e->d_type != DT_UNKNOWN;
         struct stat st;
         if (typed)
             st.st_mode = e->d_type == DT_DIR ? S_IFDIR | S_IWUSR : S_IWUSR;
-        else if (fstatat(s.dir->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        else if (fstatat(dir->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         uint8_t attr = 0;
         if (S_ISDIR(st.st_mode))
             attr |= attr_directory;
-        if (e->d_name[0] == '.' && strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+        if (e->d_name[0] == '.' && ::strcmp(e->d_name, ".") != 0 && ::strcmp(e->d_name, "..") != 0)
             attr |= attr_hidden;
         if (!(st.st_mode & S_IWUSR))
             attr |= attr_readonly;
         // As DOS does: hidden, system and directory entries only when asked for.
         if (attr & ~s.attrib & (attr_hidden | attr_system | attr_directory))
             continue;
-        if (strlen(e->d_name) >= sizeof rec->name)
-            continue;
         if (s.pruned >= 0 && (attr & attr_directory) && walk::pruned(s.pruned, e->d_name))
+            continue;
+        if (::strlen(e->d_name) >= sizeof rec->name)
             continue;
         rec->attrib = attr;
         if (!(s.attrib & find_names_only)) {
@@ -128,12 +173,12 @@ int next_entry(FindRecord* rec)
             rec->date = date;
             rec->size = static_cast<uint32_t>(st.st_size);
         }
-        strcpy(rec->name, e->d_name);
+        ::strcpy(rec->name, e->d_name);
         return 0;
     }
-    list_close(s.dir);
-    s.dir = nullptr;
-    memcpy(rec->reserved, &s, sizeof s);
+    list_close(dir);
+    s.state = nullptr;
+    ::memcpy(rec->reserved, &s, sizeof s);
     return no_more_files;
 }
 
@@ -156,7 +201,7 @@ int chdir(const char* path)
 bool getcwd(char* buf, int size)
 {
     if (size > 0 && ::getcwd(buf, static_cast<size_t>(size))) {
-        if (!strchr(buf, '\\'))
+        if (!::strchr(buf, '\\'))
             return true;
         errno = EILSEQ;
     }
@@ -247,21 +292,22 @@ void let_go()
 }
 
 // Permissions decide: a directory may be listed and not entered, or entered
-// and not listed. Opened next to its listing and entered by that handle.
+// and not listed. Opened next to its listing, as it would be entered.
 bool enterable(const FindRecord* rec, const char* path, int len)
 {
     Search s;
-    memcpy(&s, rec->reserved, sizeof s);
+    ::memcpy(&s, rec->reserved, sizeof s);
+    if (s.tree)
+        return posix::ahead_enterable(rec, path, len);
     let_go();
-    int fd = s.dir ? openat(s.dir->fd, rec->name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    auto* dir = static_cast<Listing*>(s.state);
+    if (!dir)
+        return ::access(path, X_OK) == 0;
+    int fd = posix::open_below(dir->fd, rec->name);
     if (fd < 0)
-        return ::chdir(path) == 0;
-    if (fchdir(fd) != 0) {
-        close(fd);
-        return false;
-    }
+        return posix::enters_unread(dir->fd, rec->name);
     if (size_t(len) < sizeof kept_path) {
-        memcpy(kept_path, path, size_t(len) + 1);
+        ::memcpy(kept_path, path, size_t(len) + 1);
         kept_fd = fd;
     } else {
         close(fd);
@@ -274,32 +320,38 @@ bool enterable(const FindRecord* rec, const char* path, int len)
 int findfirst(const char* pattern, FindRecord* rec, int attrib)
 {
     char dir[4096];
-    const char* slash = strrchr(pattern, '/');
+    const char* slash = ::strrchr(pattern, '/');
     const char* name = slash ? slash + 1 : pattern;
     size_t dlen = slash ? static_cast<size_t>(slash - pattern) : 0;
     if (dlen >= sizeof dir)
         return path_not_found;
     if (!slash) {
-        strcpy(dir, ".");
+        ::strcpy(dir, ".");
     } else if (dlen == 0) {
-        strcpy(dir, "/");
+        ::strcpy(dir, "/");
     } else {
-        memcpy(dir, pattern, dlen);
+        ::memcpy(dir, pattern, dlen);
         dir[dlen] = 0;
     }
-    memset(rec, 0, sizeof *rec);
-    int fd = kept_fd >= 0 && strcmp(dir, kept_path) == 0 ? kept_fd : open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::memset(rec, 0, sizeof *rec);
+    bool listing = ::strcmp(name, "*.*") == 0 || ::strcmp(name, "*") == 0;
+    if (listing && (attrib & find_names_only)) {
+        int r = posix::ahead_first(dir, rec, attrib);
+        if (r >= 0)
+            return r;
+    }
+    int fd = kept_fd >= 0 && ::strcmp(dir, kept_path) == 0 ? kept_fd : open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd == kept_fd)
         kept_fd = -1;
     let_go();
-    Search s{list_open(fd), static_cast<uint8_t>(attrib), strcmp(name, "*.*") != 0 && strcmp(name, "*") != 0, -1};
-    if (!s.dir)
+    Search s{list_open(fd), 0, static_cast<uint8_t>(attrib), !listing, false, -1};
+    if (!s.state)
         return path_not_found;
     if (attrib & find_names_only) {
         walk::listed();
         s.pruned = static_cast<int16_t>(walk::pruned_in(dir, dlen ? dlen : 1));
     }
-    memcpy(rec->reserved, &s, sizeof s);
+    ::memcpy(rec->reserved, &s, sizeof s);
     for (;;) {
         int r = next_entry(rec);
         if (r != 0 || !s.one || fnmatch(name, rec->name, 0) == 0)
@@ -310,11 +362,13 @@ int findfirst(const char* pattern, FindRecord* rec, int attrib)
 int findnext(FindRecord* rec)
 {
     Search s;
-    memcpy(&s, rec->reserved, sizeof s);
-    if (s.one && s.dir) {
-        list_close(s.dir);
-        s.dir = nullptr;
-        memcpy(rec->reserved, &s, sizeof s);
+    ::memcpy(&s, rec->reserved, sizeof s);
+    if (s.tree)
+        return posix::ahead_next(rec);
+    if (s.one && s.state) {
+        list_close(static_cast<Listing*>(s.state));
+        s.state = nullptr;
+        ::memcpy(rec->reserved, &s, sizeof s);
     }
     return next_entry(rec);
 }

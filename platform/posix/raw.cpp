@@ -1,6 +1,7 @@
 // Raw handles of the host programs: POSIX file descriptors.
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -14,6 +15,14 @@ namespace sys::raw {
 const bool crlf = false;
 
 namespace {
+
+// As the C library's standard output: a line at a time to a terminal, in
+// blocks to a file or a pipe, and what is left written when main returns.
+__attribute__((constructor)) void output_mode()
+{
+    output_by_lines(isatty(1));
+    atexit(flush_all);
+}
 
 int open_as(const char* name, Open how)
 {

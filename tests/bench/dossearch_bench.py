@@ -1,10 +1,10 @@
 """The tree-file search of ZUX.EXE in DOSBox against SRCHFLR.COM, the
 assembly floor (tests/bench/dos/srchflr.asm), on one generated tree data
-file of 20,000 lines (CR LF), for a plain name and for a pattern without a
-leading literal. zux runs as `ZUX -q -j -f TREE NAME`, which prints every
+file of 20,000 lines (CR LF), for a plain name, a pattern that begins with
+it, and a pattern without a leading literal. zux runs as `ZUX -q -j -f TREE NAME`, which prints every
 hit as the search finds it; a run over an empty tree file with the same
 arguments is its empty start, so the figure is the search of the lines. The
-floor prints the same hits, which the benchmark checks. Target: at most 3."""
+floor prints the same hits, which the benchmark checks. Target: at most 2.2."""
 import os
 import sys
 
@@ -13,8 +13,8 @@ import gentree  # noqa: E402
 from benchlib import CYCLES, dos_drives, dos_run_ms, lines_of, report  # noqa: E402
 
 LINES = 20000
-TARGET = 3.0
-ARGS = ("kk", "*kk")
+TARGET = 2.2
+ARGS = ("kk", "kk?*", "*kk")
 ZUX_REPEAT = 3        # program runs in one DOSBox start
 FLOOR_REPEAT = 10
 

@@ -8,11 +8,14 @@
  *                                      taken only while no perfect hit was found
  *     search_floor TREEFILE '*LITERAL' a wild hit is a line whose last
  *                                      component ends with LITERAL
+ *     search_floor TREEFILE '*LITERAL*' a wild hit is a line whose last
+ *                                      component holds LITERAL
  *
  * Case is folded for A-Z only. The pattern *LITERAL asks the matcher for the
  * last component against *LITERAL and the whole line against **LITERAL;
  * both hold exactly when the last component ends with LITERAL, so the
- * matcher's work is one compare at the end of the last component.
+ * matcher's work is one compare at the end of the last component. For
+ * *LITERAL*, the same holds of the last component holding LITERAL.
  *
  * 32 KB reads; per line memchr for the line feed, the CR before it dropped,
  * one trailing '/' dropped as the search's clean-up does, memrchr for the
@@ -31,6 +34,7 @@ static unsigned char fold[256];
 static unsigned char name[name_max];
 static size_t name_len;
 static int suffix;
+static int inner;
 static int perfect;
 
 static int same(const char* p)
@@ -60,7 +64,14 @@ static void line(const char* s, const char* e)
     size_t len = (size_t)(e - comp);
     if (len < name_len)
         return;
-    if (suffix) {
+    if (inner) {
+        for (const char* p = comp; p + name_len <= e; ++p) {
+            if (same(p)) {
+                hit(s, e);
+                break;
+            }
+        }
+    } else if (suffix) {
         if (same(e - name_len) && !perfect)
             hit(s, e);
     } else if (same(comp)) {
@@ -76,13 +87,15 @@ static void line(const char* s, const char* e)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        fprintf(stderr, "usage: search_floor TREEFILE NAME|*LITERAL\n");
+        fprintf(stderr, "usage: search_floor TREEFILE NAME|*LITERAL|*LITERAL*\n");
         return 2;
     }
     for (int c = 0; c < 256; ++c)
         fold[c] = (unsigned char)(c >= 'A' && c <= 'Z' ? c + 32 : c);
     suffix = argv[2][0] == '*';
     name_len = strlen(argv[2] + suffix);
+    inner = suffix && name_len > 1 && argv[2][name_len] == '*';
+    name_len -= inner;
     if (name_len == 0 || name_len > name_max)
         return 2;
     for (size_t i = 0; i < name_len; ++i)

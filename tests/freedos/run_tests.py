@@ -56,6 +56,8 @@ DOSBOX_ONLY = {
     "zux data: -S from a root that cannot be entered keeps the old file",
     "zux data: -A from a root that cannot be entered keeps the old file",
     "zux data: -E from a root that cannot be entered keeps the old file",
+    # DOSBox leaves more conventional memory free than FreeDOS under qemu.
+    "zux memory: 16,383 matches are listed",
 }
 # The scanner's cases of thousands of directories take a boot minutes under
 # qemu's emulated CPU; the DOSBox suite runs them.

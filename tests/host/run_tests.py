@@ -485,17 +485,19 @@ def check_no_way_back(r):
 
 
 def many(i):
-    return "@/many" + "/aaaaaaaaa" * 5 + f"/a{i:04d}"
+    return "@/many" + "/aaaaaaaaa" * 5 + f"/a{i:05d}"
 
 
-def check_many(r):
+def listed(count, pick):
     """Numbered in sorted order; the number typed picks one (a directory
     that does not exist: zux says so)."""
-    out = r.stdout.decode().split("\n")
-    assert r.status == 0, r.stderr[:300]
-    assert out[:5000] == [f"{k + 1}  {many(k)}" for k in range(5000)], out[:3]
-    assert out[5000:5002] == ["", "Wild match for 5000 directories."], out[5000:5003]
-    assert r.stderr.decode() == f"Zux: Cannot change to {many(4320)}\n", r.stderr
+    def check(r):
+        out = r.stdout.decode().split("\n")
+        assert r.status == 0, r.stderr[:300]
+        assert out[:count] == [f"{k + 1}  {many(k)}" for k in range(count)], out[:3]
+        assert out[count:count + 2] == ["", f"Wild match for {count} directories."], out[count:count + 3]
+        assert r.stderr.decode() == f"Zux: Cannot change to {many(pick - 1)}\n", r.stderr
+    return check
 
 
 LONG300 = [f"w/T/{'a' * 100}/{'b' * 100}/{'c' * 80}/deep{i}" for i in (1, 2, 3)]
@@ -545,8 +547,76 @@ def scale_cases():
              stdin=b"2\n", env={"ZUX_CDFILE": "@/cd"}, check=check_long300),
         Case("zux -o lists 5,000 matches", ["-o", "a"],
              files={"home/treedata.zux": lines(*[many(i) for i in range(5000)])}, stdin=b"4321\n",
-             check=check_many),
+             check=listed(5000, 4321)),
+        # The 16-bit program's 16,383 is no limit here: memory is.
+        Case("zux -o lists 40,000 matches, and the number typed may be beyond 32,767", ["-o", "a"],
+             files={"home/treedata.zux": lines(*[many(i) for i in range(40000)])}, stdin=b"39000\n",
+             check=listed(40000, 39000)),
     ]
+
+
+# The scan that lists directories on several threads must write what the
+# scan on one thread writes, byte for byte, and say the same: on a tree
+# with a directory of many subdirectories, deep chains, directories that
+# cannot be entered or listed, and names left out.
+THREADED = ["2", "8"]
+
+
+def parallel_tree(top):
+    """The tree below `top`, and the modes to give some of its directories."""
+    rng = random.Random(25)
+    dirs = [f"{top}/wide/s{i:04d}/{c}" for i in range(2500) for c in ("a", "b")[: i % 3]]
+    dirs += [f"{top}/wide/s{i:04d}" for i in range(2500)]
+    dirs += [f"{top}/N/{n}/below" for n in ODD] + [f"{top}/B" + d[3:] for d in SLASHED]
+    made = [f"{top}/r"]
+    for i in range(3000):
+        made.append(f"{rng.choice(made[-100:])}/d{i}")
+    dirs += [f"{top}/chain" + "/c" * 200]
+    dirs += made
+    modes = {}
+    for i, d in enumerate(made[5::97]):
+        # No permission; listed but not entered; entered but not listed.
+        modes[d] = (0o000, 0o644, 0o311)[i % 3]
+    return dirs, modes
+
+
+def run_parallel_case(zux, threads):
+    root = tempfile.mkdtemp(prefix="zuxpar-")
+    try:
+        os.chmod(root, 0o755)
+        dirs, modes = parallel_tree(os.path.join(root, "w", "P"))
+        for d in dirs:
+            os.makedirs(d, exist_ok=True)
+        # Deepest first, so that every mode is set on a directory already made.
+        for d, mode in sorted(modes.items(), key=lambda m: -len(m[0])):
+            os.chmod(d, mode)
+        home = os.path.join(root, "home")
+        os.makedirs(home)
+        # Root may enter and list anything: the scans run as nobody then.
+        user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] if os.geteuid() == 0 else []
+        if user:
+            os.chown(home, 65534, 65534)
+        runs = {}
+        for n in ["1"] + threads:
+            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "ZUXHOME": home,
+                   "ZUX_THREADS": n}
+            proc = subprocess.run(user + [zux, "-S", os.path.join(root, "w", "P")], env=env,
+                                  capture_output=True, timeout=120)
+            with open(os.path.join(home, "treedata.zux"), "rb") as f:
+                runs[n] = (proc.returncode, proc.stdout, proc.stderr, f.read())
+        one = runs["1"]
+        said = one[2].decode("latin-1")
+        for why in ("Cannot enter", "Cannot list", "Cannot store the path of"):
+            assert why in said, f"the tree shows no '{why}': {said[:300]}"
+        assert one[3].count(b"\n") > 5000, one[3][:200]
+        for n in threads:
+            for what, a, b in zip(("status", "stdout", "stderr", "tree file"), one, runs[n]):
+                assert a == b, f"ZUX_THREADS={n}: the {what} differs from one thread's: {a[:200]!r} {b[:200]!r}"
+    finally:
+        for dirpath, dirnames, _ in os.walk(root):
+            for d in dirnames:
+                os.chmod(os.path.join(dirpath, d), 0o755)
+        shutil.rmtree(root, ignore_errors=True)
 
 
 # ------------------------------------------------------------------ paths
@@ -921,7 +991,9 @@ def second_runs(zux):
 
 def run_cases():
     return [("rewrite: a first scan killed in its rewrite, then the next run scans anew", killed_scan),
-            ("rewrite: runs during a scan leave its work file alone, and the scan ends in place", second_runs)]
+            ("rewrite: runs during a scan leave its work file alone, and the scan ends in place", second_runs),
+            ("scan: on 2 and 8 threads the tree file and the messages are one thread's, byte for byte",
+             lambda zux: run_parallel_case(zux, THREADED))]
 
 
 # ------------------------------------------------------- the data directory
@@ -1031,7 +1103,9 @@ def scan_shows_its_progress(zux):
         for i in range(40):
             for j in range(250):
                 os.makedirs(os.path.join(root, "T", f"d{i:02}", f"e{j:03}"))
-        env = {"PATH": "/usr/bin:/bin", "HOME": root}
+        # On one thread: its listings are open in the process long enough to
+        # be seen, where other threads would list the tree in a moment.
+        env = {"PATH": "/usr/bin:/bin", "HOME": root, "ZUX_THREADS": "1"}
         trees = []
         for on_terminal in (True, False):
             master, slave = pty.openpty()

@@ -76,11 +76,12 @@ void give_back(LineReader* r)
 {
     sys::fskip(r->f, int(r->at - r->start));
     r->start = r->at = r->end = nullptr;
+    r->plain = false;
 }
 
 }  // namespace
 
-char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
+char* readline_rest(LineReader* r, char* s, int lim, int* len, int* text_len)
 {
     if (r->at == r->end) {
         give_back(r);
@@ -90,11 +91,13 @@ char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
             r->end = r->start + n;
             r->next_cr = find(r->at, '\r', r->end);
             r->next_nul = find(r->at, 0, r->end);
+            r->plain = r->next_cr == r->end && r->next_nul == r->end;
+            if (r->next_nul == r->end)
+                return readline(r, s, lim, len, text_len);
         }
     }
     char* p = r->at;
     int n = int(r->end - p);
-    // A line of lim - 1 characters or more is getline's to report.
     char* lf = n > 0 ? static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim))) : nullptr;
     if (lf) {
         char* stop = r->next_cr == lf - 1 ? lf - 1 : lf;
@@ -115,10 +118,8 @@ char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
     return s;
 }
 
-bool reader_at_end(LineReader* r)
+bool reader_at_end_rest(LineReader* r)
 {
-    if (r->at != r->end)
-        return false;
     give_back(r);
     return sys::feof(r->f);
 }

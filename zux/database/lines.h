@@ -28,9 +28,9 @@ int getline(char* s, int lim, sys::File* infile);
 int getline(char* s, int lim, sys::File* infile, int* text_len);
 // Reads a stream's lines as getline does, in place in the stream's buffer
 // where a line lies there whole with no carriage return but one right
-// before its line feed. It takes what the buffer holds as one block, and
-// knows where in it the next CR and the next NUL are, so that most lines
-// are looked at once, for their line feed. Starts as {f}.
+// before its line feed, and no NUL. It takes what the buffer holds as one
+// block, and knows where in it the next CR and the next NUL are, so that
+// most lines are looked at once, for their line feed. Starts as {f}.
 struct LineReader {
     sys::File* f;
     char* start = nullptr;     // the block, of which [start, at) is read
@@ -38,9 +38,46 @@ struct LineReader {
     char* end = nullptr;
     char* next_cr = nullptr;   // in [at, end], or end
     char* next_nul = nullptr;
+    bool plain = false;        // the block holds no CR and no NUL
 };
+// Every line that readline does not take in place.
+char* readline_rest(LineReader* r, char* s, int lim, int* len, int* text_len);
+bool reader_at_end_rest(LineReader* r);
+
 // The next line, its length in `len` and that of its text in `text_len`:
 // in the buffer, ended there by a NUL, or copied into `s` by getline.
-char* readline(LineReader* r, char* s, int lim, int* len, int* text_len);
+inline char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
+{
+    char* p = r->at;
+    size_t n = size_t(r->end - p);
+    // A line of lim - 1 characters or more is getline's to report.
+    if (n > size_t(lim))
+        n = size_t(lim);
+    char* lf = n ? static_cast<char*>(sys::memchr(p, '\n', n)) : nullptr;
+    if (lf && r->plain && lf - p < lim - 1) {
+        *len = *text_len = int(lf - p);
+        *lf = 0;
+        r->at = lf + 1;
+        return p;
+    }
+    if (lf && r->next_nul > lf && r->next_cr >= lf - 1 && lf - p < lim) {
+        char* stop = lf;
+        if (r->next_cr < lf)
+            --stop;
+        if (stop - p < lim - 1) {
+            *len = *text_len = int(stop - p);
+            *stop = 0;
+            r->at = lf + 1;
+            if (r->next_cr < r->at)
+                r->next_cr = static_cast<char*>(sys::memchr(r->at, '\r', size_t(r->end - r->at)) ?: r->end);
+            return p;
+        }
+    }
+    return readline_rest(r, s, lim, len, text_len);
+}
+
 // feof of the stream once the lines read are taken from it.
-bool reader_at_end(LineReader* r);
+inline bool reader_at_end(LineReader* r)
+{
+    return r->at == r->end && reader_at_end_rest(r);
+}

@@ -24,9 +24,9 @@ const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 // them, and asks the platform instead whether each could be entered. Each
 // level lists its directory to the end in a find record of its own, going
 // down into each subdirectory as the listing meets it.
-char scan_path[DD_MAXDIR];
+alignas(4) char scan_path[DD_MAXDIR];
 // Room for a name, or for "/*.*", after the longest path.
-char scan_real[DD_MAXDIR + sys::find_name_size];
+alignas(4) char scan_real[DD_MAXDIR + sys::find_name_size];
 int scan_extra;
 DataFile scan_out;   // the tree file being written
 // The name of a fallback tree file, which names it while it is written.
@@ -241,6 +241,8 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
         return;
     }
     sys::printf("Zux: Please wait. (re)Scanning disk. Building treedata-file from %s\n", path);
+    // Said before the wait, also where the standard output goes out in blocks.
+    sys::fflush(sys::out);
     changeDisk(path, use_HOME);
     if (scanreldir) {
         char root[DD_MAXDIR];

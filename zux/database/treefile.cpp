@@ -131,8 +131,8 @@ void writeList(const char* filename, nameset n)
 {
     if (!rewrite_tree(&data, filename))
         return;
-    int16_t size = getSizeOfNamesetArray(n);
-    for (int16_t i = 0; i < size; ++i) {
+    sys::slot_t size = getSizeOfNamesetArray(n);
+    for (sys::slot_t i = 0; i < size; ++i) {
         if (const char* line = elementAtNamesetArray(i, n))
             sys::fprintf(data.f, "%s\n", line);
     }
@@ -179,7 +179,7 @@ void rmDirFromList(const char* string, nameset n)
 {
     Subtree t;
     subtree_of(string, t);
-    for (int16_t i = 0; i < getSizeOfNamesetArray(n);) {
+    for (sys::slot_t i = 0; i < getSizeOfNamesetArray(n);) {
         const char* path = elementAtNamesetArray(i, n);
         if (path && in_subtree(path, t))
             removeElementAtNamesetArray(i, n, withTexts);

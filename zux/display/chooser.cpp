@@ -9,6 +9,7 @@ namespace {
 
 constexpr int16_t dos_page = 22;    // entries a page on DOS's screen of 25 rows
 constexpr int16_t letters = 22;     // a to v: w and x turn the page
+constexpr int list_block = 4096;    // the standard output's buffer for a list
 
 constexpr int key_ctrl_c = 3;
 constexpr int key_backspace = 8;
@@ -65,11 +66,11 @@ struct Pager {
     int use_numbers;
     int width;
     bool paged;
-    int16_t size;
+    sys::slot_t size;
     int16_t start;
-    int16_t top;
-    int16_t bottom;
-    int16_t page;
+    sys::slot_t top;
+    sys::slot_t bottom;
+    sys::slot_t page;
     int i;
     char number_str[3];
     int16_t n;
@@ -97,7 +98,7 @@ int numbered()
 void print_page()
 {
     print_list(p.list, p.ws, p.start, p.top, p.bottom, numbered());
-    p.page = static_cast<int16_t>(p.bottom / (sys::terminal_console() ? p.rows : dos_page) + 1);
+    p.page = p.bottom / (sys::terminal_console() ? p.rows : dos_page) + 1;
 }
 
 void list_window()
@@ -153,8 +154,8 @@ void ask(bool on_screen, nameset list, int perfect, int size)
 void start_paged()
 {
     sys::clrscr();
-    p.bottom = static_cast<int16_t>(p.size - 1);
-    p.top = static_cast<int16_t>(p.size - page_size());
+    p.bottom = p.size - 1;
+    p.top = p.size - page_size();
     list_window();
     print_page();
     prompt_window();
@@ -166,7 +167,7 @@ void start_paged()
 void start_short()
 {
     p.top = 0;
-    p.bottom = static_cast<int16_t>(p.size - 1);
+    p.bottom = p.size - 1;
     print_page();
     ask(false, p.list, p.perfect, p.size);
 }
@@ -177,8 +178,8 @@ void move_page(bool up)
     int16_t size = page_size();
     if (up) {
         if (p.bottom > size - 1) {
-            p.bottom = static_cast<int16_t>(p.bottom - size);
-            p.top = static_cast<int16_t>(p.top - size);
+            p.bottom = p.bottom - size;
+            p.top = p.top - size;
         }
         if (p.top < 0)
             p.top = 0;
@@ -187,20 +188,20 @@ void move_page(bool up)
         if (!sys::terminal_console() && p.bottom < size - 1)
             sys::gotoxy(1, size - p.bottom);
     } else if (p.bottom < p.size - 1) {
-        p.bottom = static_cast<int16_t>(p.bottom + size);
-        p.top = static_cast<int16_t>(p.bottom - (size - 1));
+        p.bottom = p.bottom + size;
+        p.top = p.bottom - (size - 1);
     }
 }
 
 // The last entry of the page that holds entry e, the pages counted back
 // from the end of the list as always.
-int16_t page_bottom(int e)
+sys::slot_t page_bottom(sys::slot_t e)
 {
-    return static_cast<int16_t>(p.size - 1 - (p.size - 1 - e) / p.rows * p.rows);
+    return p.size - 1 - (p.size - 1 - e) / p.rows * p.rows;
 }
 
 // How many of the entries top to bottom the page that ends at `bottom` shows.
-int overlap(int16_t bottom, int top, int old_bottom)
+sys::slot_t overlap(sys::slot_t bottom, sys::slot_t top, sys::slot_t old_bottom)
 {
     int from = bottom - p.rows + 1 > top ? bottom - p.rows + 1 : top;
     return (bottom < old_bottom ? bottom : old_bottom) - from + 1;
@@ -211,7 +212,7 @@ int overlap(int16_t bottom, int top, int old_bottom)
 // entry or the one that holds its last.
 void fit_terminal()
 {
-    int16_t old_top = p.top, old_bottom = p.bottom;
+    sys::slot_t old_top = p.top, old_bottom = p.bottom;
     sys::text_info ti;
     sys::gettextinfo(&ti);
     p.width = ti.screenwidth;
@@ -222,12 +223,12 @@ void fit_terminal()
     p.paged = p.size > p.rows;
     if (!p.paged) {
         p.top = 0;
-        p.bottom = static_cast<int16_t>(p.size - 1);
+        p.bottom = p.size - 1;
         return;
     }
-    int16_t by_top = page_bottom(old_top), by_bottom = page_bottom(old_bottom);
+    sys::slot_t by_top = page_bottom(old_top), by_bottom = page_bottom(old_bottom);
     p.bottom = overlap(by_top, old_top, old_bottom) > overlap(by_bottom, old_top, old_bottom) ? by_top : by_bottom;
-    p.top = static_cast<int16_t>(p.bottom - p.rows + 1 < 0 ? 0 : p.bottom - p.rows + 1);
+    p.top = p.bottom - p.rows + 1 < 0 ? 0 : p.bottom - p.rows + 1;
 }
 
 // The whole screen of a terminal: the page, ending on the page's last row,
@@ -255,7 +256,7 @@ void draw_terminal()
 
 void start_terminal()
 {
-    p.top = p.bottom = static_cast<int16_t>(p.size - 1);
+    p.top = p.bottom = p.size - 1;
     fit_terminal();
     draw_terminal();
 }
@@ -447,8 +448,36 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
 {
     if (list) {
         sort_list(list);
-        for (int16_t k = 0; k < list->size; ++k)
-            sys::printf("%d  %s\n", k + 1, path_of(elementAtNamesetArray(k, list)));
+        // Many lines: written in blocks, each put together without the
+        // printf engine, its number counted up in decimal digits.
+        sys::hold_output(list_block);
+        char label[12];
+        int digits = 1;
+        label[0] = '0';
+        for (sys::slot_t k = 0; k < list->size; ++k) {
+            int d = digits;
+            while (d > 0 && label[d - 1] == '9')
+                label[--d] = '0';
+            if (d > 0) {
+                ++label[d - 1];
+            } else {
+                sys::memmove(label + 1, label, size_t(digits++));
+                label[0] = '1';
+            }
+            label[digits] = label[digits + 1] = ' ';
+            int at = digits + 2;
+            int n = elementLengthAtNamesetArray(k, list);
+            // The line straight into the buffer, or in two writes.
+            if (char* line = sys::fline(sys::out, at + n)) {
+                sys::memcpy(line, label, size_t(at));
+                copyElementAtNamesetArray(k, line + at, n, list);
+            } else {
+                sys::fwrite(label, at, sys::out);
+                const char* path = path_of(elementAtNamesetArray(k, list));
+                sys::fputline(path, n, sys::out);
+            }
+        }
+        sys::hold_output(0);
         ask(false, list, perfect, list->size);
         return zux_get_int();
     }
@@ -463,7 +492,7 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
     return pick_slot(ws, start, zux_get_int());
 }
 
-void print_list(nameset list, ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers)
+void print_list(nameset list, ZuxStack ws, int16_t start, sys::slot_t top, sys::slot_t bottom, int use_numbers)
 {
     if (list)
         print_list_normal(list, top, bottom, use_numbers);
@@ -529,7 +558,7 @@ void print_terminal_row(int label, int use_numbers, const char* path, const char
 
 // One row of a page: its label, the path and the stack's mark. Out of line:
 // a copy in each of its two callers costs more than the calls.
-__attribute__((noinline)) void print_row(int e, int16_t top, int use_numbers, const char* path, const char* mark)
+__attribute__((noinline)) void print_row(sys::slot_t e, sys::slot_t top, int use_numbers, const char* path, const char* mark)
 {
     if (sys::terminal_console()) {
         print_terminal_row(e - top, use_numbers, path, mark);
@@ -542,11 +571,11 @@ __attribute__((noinline)) void print_row(int e, int16_t top, int use_numbers, co
 
 }  // namespace
 
-void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_numbers)
+void print_list_normal(nameset list, sys::slot_t top, sys::slot_t bottom, int use_numbers)
 {
     if (!list)
         return;
-    for (int16_t e = top; e <= bottom && e < list->size; ++e)
+    for (sys::slot_t e = top; e <= bottom && e < list->size; ++e)
         print_row(e, top, use_numbers, path_of(elementAtNamesetArray(e, list)), "");
 }
 
@@ -559,7 +588,7 @@ void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, i
         print_row(k, top, use_numbers, path_of(ws->dir[slot]), slot == ws->current ? " *" : "");
     }
 }
-int16_t zux_get_int()
+sys::slot_t zux_get_int()
 {
     char buffer[32];
     sys::fflush(sys::out);
@@ -573,5 +602,5 @@ int16_t zux_get_int()
         buffer[len - 1] = 0;
     // The cast keeps the low 16 bits; a number beyond the long range comes
     // clamped, and its low bits make -1 or 0, a choice of nothing.
-    return static_cast<int16_t>(static_cast<uint16_t>(sys::strtol(buffer, nullptr, 10)));
+    return static_cast<sys::slot_t>(static_cast<unsigned long>(sys::strtol(buffer, nullptr, 10)));
 }

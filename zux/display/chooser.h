@@ -14,11 +14,11 @@ int display_list(nameset list, int perfect, int use_numbers, int use_stdout);
 int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers);
 int display_list_stdout(nameset list, ZuxStack ws, int perfect);
 
-void print_list(nameset list, ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers);
-void print_list_normal(nameset list, int16_t top, int16_t bottom, int use_numbers);
+void print_list(nameset list, ZuxStack ws, int16_t start, sys::slot_t top, sys::slot_t bottom, int use_numbers);
+void print_list_normal(nameset list, sys::slot_t top, sys::slot_t bottom, int use_numbers);
 // `top` and `bottom` are display positions: position k shows slot start + k.
 void print_list_stack(ZuxStack ws, int16_t start, int16_t top, int16_t bottom, int use_numbers);
 
 // A number typed on one line of standard input; 0 for an empty line, text
 // that is not a number, or the end of the input.
-int16_t zux_get_int();
+sys::slot_t zux_get_int();

@@ -6,8 +6,8 @@
 #include "zux/zorq/nameset.h"
 
 void sort_list(nameset list);
-void ssort(nameset list, int16_t left, int16_t right);
-void swap(nameset list, int16_t i, int16_t j);
+void ssort(nameset list, sys::slot_t left, sys::slot_t right);
+void swap(nameset list, sys::slot_t i, sys::slot_t j);
 
 // A null slot is shown, and sorted, as an empty path.
 inline const char* path_of(text t)

@@ -66,7 +66,7 @@ int pickDir(nameset list, int* use_HOME)
     sort_list(list);
     char curDir[DD_MAXDIR];
     getCurPath(curDir, DD_MAXDIR, use_HOME);
-    int16_t found = inNameset(curDir, list);
+    sys::slot_t found = inNameset(curDir, list);
     if (found < 0)
         return 1;
     return found + 1 < getSizeOfNamesetArray(list) ? found + 2 : 1;
@@ -89,7 +89,7 @@ static void searchTree(RunState* run, const char* treefile, int relative)
 
 static void searchEach(RunState* run, nameset treefiles, int relative)
 {
-    for (int16_t k = 0; k < getSizeOfNamesetArray(treefiles); ++k)
+    for (sys::slot_t k = 0; k < getSizeOfNamesetArray(treefiles); ++k)
         searchTree(run, treefiles->array[k], relative);
 }
 
@@ -163,7 +163,7 @@ void zux_flow(RunState* run)
         if (n == 0)
             return;
     }
-    sys::strcpy(run->best_match, elementAtNamesetArray(int16_t(n - 1), from));
+    sys::strcpy(run->best_match, elementAtNamesetArray(n - 1, from));
 
     sys::strcpy(run->tmp, run->best_match);
     echo(run);

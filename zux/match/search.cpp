@@ -45,6 +45,12 @@ struct Patterns {
                                       // can match begins with, or -1
     char tail[DD_MAXDIR + 1];         // the literals every such name ends
     int tail_len;                     // with, A-Z folded when ignoring case
+    char inner[DD_MAXDIR + 1];        // literals every such name holds
+    int inner_len;                    // somewhere, folded as the tail
+    int name_len;                     // the length of a name without
+                                      // wildcards or escapes, or -1
+    bool whole_line;                  // the line's test can fail where the
+                                      // last component's passed
 };
 
 // Both name patterns begin as dir_str does, so a last component that does
@@ -71,6 +77,53 @@ void literal_tail(const char* pattern, int ignore_case, Patterns* pt)
     pt->tail_len = int(n - from);
     for (size_t i = from; i < n; ++i)
         pt->tail[i - from] = char(folded(pattern[i], ignore_case));
+}
+
+// A pattern that begins with a star and then a run of literal characters
+// up to another star: every name that matches holds that run.
+void literal_inner(const char* pattern, int ignore_case, Patterns* pt)
+{
+    pt->inner_len = 0;
+    if (pattern[0] != '*')
+        return;
+    int n = 0;
+    while (pattern[1 + n] && !sys::strchr("*?[]\\", pattern[1 + n]))
+        ++n;
+    if (n == 0 || pattern[1 + n] != '*')
+        return;
+    for (int i = 0; i < n; ++i)
+        pt->inner[i] = char(folded(pattern[1 + i], ignore_case));
+    pt->inner_len = n;
+}
+
+// The places where the run's first character stands are found first.
+bool holds_inner(const char* name, int n, int ignore_case, const Patterns& pt)
+{
+    int k = pt.inner_len;
+    unsigned char first = static_cast<unsigned char>(pt.inner[0]);
+    unsigned char other = static_cast<unsigned char>(ignore_case ? sys::toupper(first) : first);
+    for (int at = 0, last = n - k; at <= last; ++at) {
+        unsigned char c = static_cast<unsigned char>(name[at]);
+        if (c != first && c != other)
+            continue;
+        int i = 1;
+        while (i < k && folded(name[at + i], ignore_case) == static_cast<unsigned char>(pt.inner[i]))
+            ++i;
+        if (i == k)
+            return true;
+    }
+    return false;
+}
+
+// The first `n` bytes of `s` and of the name `name` agree, folded as the
+// search folds them.
+bool same_text(const char* s, const char* name, int n, int ignore_case)
+{
+    for (int i = 0; i < n; ++i) {
+        if (folded(s[i], ignore_case) != folded(name[i], ignore_case))
+            return false;
+    }
+    return true;
 }
 
 bool beyond_ascii(const char* s, int n)
@@ -141,15 +194,28 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patte
     if (plain)
         sys::strcat(pt->path_str, "*");
     pt->wild = !plain || wildOnly;
+    // Without a '/' in the argument the line's pattern is a star and the
+    // name's: a line whose last component matches the name matches it, if
+    // that component is not empty (a star before more pattern takes no
+    // empty tail), unless it ends in '.', which looks for a dot in the
+    // whole line.
+    size_t n = sys::strlen(pt->path_str);
+    pt->whole_line = slash || pt->path_str[n - 1] == '.';
     pt->first = first_literal(pt->dir_str, ignore_case);
+    // A plain name is compared without the matcher, where case folds in
+    // ASCII alone.
+    pt->name_len = plain && !wide && !sys::strchr(pt->dir_str, '\\') ? int(sys::strlen(pt->dir_str)) : -1;
     // Only dirwild_str is tried on every line.
     literal_tail(pt->dirwild_str, ignore_case, pt);
+    literal_inner(pt->dirwild_str, ignore_case, pt);
     // Literals beyond ASCII are left to the matcher, which folds them.
     if (wide) {
         if (pt->first >= 0x80)
             pt->first = -1;
         if (beyond_ascii(pt->tail, pt->tail_len))
             pt->tail_len = 0;
+        // A name beyond ASCII may fold to the run: the matcher decides.
+        pt->inner_len = 0;
     }
 }
 
@@ -157,11 +223,11 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patte
 
 int checkban(const char* dir, nameset bd)
 {
-    int16_t n = getSizeOfNamesetArray(bd);
+    sys::slot_t n = getSizeOfNamesetArray(bd);
     if (!dir || n == 0)
         return 0;
     size_t len = sys::strlen(dir);
-    for (int16_t i = 0; i < n; ++i) {
+    for (sys::slot_t i = 0; i < n; ++i) {
         const char* entry = elementAtNamesetArray(i, bd);
         if (!entry)
             continue;
@@ -208,25 +274,40 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     while (!reader_at_end(&reader)) {
         int len, text_len;
         char* line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
-        cleanPath(line, len, 1);
-        if (text_len == len && len > 0 && line[len - 1] == 0)
-            --text_len;
+        // Only a line that ends in '/' can lose it.
+        if (len > 1 && line[len - 1] == '/') {
+            cleanPath(line, len, 1);
+            if (text_len == len && line[len - 1] == 0)
+                --text_len;
+        }
         // The tail holds no '/': it lies in the last component, which is
         // found from the end of the line.
-        if (!ends_with_tail(line, text_len, ignore_case, pt, wide))
+        if (pt.tail_len && !ends_with_tail(line, text_len, ignore_case, pt, wide))
             continue;
         const char* slash = static_cast<const char*>(sys::memrchr(line, '/', size_t(text_len)));
         const char* line_end = slash ? slash + 1 : line;
         if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first && !(wide && (*line_end & 0x80)))
             continue;
+        if (pt.inner_len && !holds_inner(line_end, text_len - int(line_end - line), ignore_case, pt))
+            continue;
         int perfect;
-        if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case) &&
-            dd_match(line, pt.path_str, ignore_case))
+        if (pt.name_len >= 0) {
+            // A plain name: the last component is it, or begins with it.
+            int n = text_len - int(line_end - line);
+            if (n < pt.name_len || !same_text(line_end, pt.dir_str, pt.name_len, ignore_case))
+                continue;
+            perfect = !pt.wild && n == pt.name_len;
+            if (!perfect && !isEmptyNamesetArray(pm))
+                continue;
+        } else if (!pt.wild && dd_match(line_end, pt.dir_str, ignore_case)) {
             perfect = 1;
-        else if (isEmptyNamesetArray(pm) && dd_match(line_end, pt.dirwild_str, ignore_case) &&
-                 dd_match(line, pt.path_str, ignore_case))
+        } else if (isEmptyNamesetArray(pm) && dd_match(line_end, pt.dirwild_str, ignore_case)) {
             perfect = 0;
-        else
+        } else {
+            continue;
+        }
+        // Both kinds of hit take the same test of the whole line.
+        if ((pt.whole_line || !*line_end) && !dd_match(line, pt.path_str, ignore_case))
             continue;
 
         const char* candidate = line;
@@ -242,10 +323,10 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
             candidate = joined;
         }
         if (!quiet)
-            sys::printf("%s\n", candidate);
-        if (checkban(candidate, bd) || check_double_match(candidate, perfect, pm, wm))
-            continue;
-        addToNamesetArray(textNew(candidate), perfect ? pm : wm);
+            sys::fputline(candidate, int(sys::strlen(candidate)), sys::out);
+        // A path already in its list is not added again.
+        if (!checkban(candidate, bd))
+            addUniqueToNamesetArray(candidate, perfect ? pm : wm);
     }
     };
     if (wide)
@@ -355,7 +436,7 @@ void scanaliasfile(const char* org_dir, const char* filename, nameset pm, namese
             continue;
         if (!quiet)
             sys::printf("%s\n", line);
-        addToNamesetArray(textNew(line), wildOnly ? wm : pm);
+        addCopyToNamesetArray(line, wildOnly ? wm : pm);
     }
     sys::fclose(f);
 }

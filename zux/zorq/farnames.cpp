@@ -13,10 +13,14 @@ using sys::FarAddr;
 
 constexpr uint32_t slot_bytes = sizeof(FarAddr);
 constexpr int32_t first_room = 16;
-constexpr int32_t max_room = 0xFFFF / text_slot_bytes;   // the slot limit
+constexpr int32_t max_room = list_slot_bytes ? 0xFFFF / text_slot_bytes : INT32_MAX / 16;   // the slot limit
 constexpr uint32_t block_bytes = 16384;
-constexpr uint32_t bucket_count = 1024;    // a power of two
+// 1,024 buckets hold the 16-bit program's 16,383 strings at 16 a bucket; on
+// the hosts a list may hold hundreds of thousands.
+constexpr int bucket_bits = sizeof(FarAddr) > 4 ? 16 : 10;
+constexpr uint32_t bucket_count = 1u << bucket_bits;
 constexpr int first_view_room = 128;
+constexpr uint32_t key_slack = 3;
 
 // A string in far memory: this header, then its bytes and a NUL.
 struct FarString {
@@ -43,25 +47,33 @@ struct FarNames {
 
 namespace {
 
-// FNV-1a of the string folded as eqTextIgnoreCase folds it, so that names
-// equal with or without regard to case hash alike.
-uint32_t folded_hash(const char* s)
+// A hash that names equal with or without regard to case get alike: the
+// 0x20 bit of every byte is set first, which A-Z and a-z differ in alone.
+// Four bytes a step.
+uint32_t folded_hash(const char* s, size_t n)
 {
-    uint32_t h = 2166136261u;
-    for (; *s; ++s) {
-        h ^= static_cast<uint32_t>(foldCase(*s));
-        h *= 16777619u;
+    constexpr uint32_t odd = 0x9E3779B1u;
+    uint32_t h = 0;
+    for (; n >= 4; n -= 4, s += 4) {
+        uint32_t w;
+        __builtin_memcpy(&w, s, sizeof w);
+        h = (h ^ (w | 0x20202020u)) * odd;
     }
+    for (; n; --n, ++s)
+        h = (h ^ (static_cast<unsigned char>(*s) | 0x20u)) * odd;
     return h;
 }
 
+// The hash's top bits are its best mixed.
 FarAddr bucket_of(const FarNames* f, uint32_t hash)
 {
-    return f->buckets + (hash & (bucket_count - 1)) * slot_bytes;
+    return f->buckets + (hash >> (32 - bucket_bits)) * slot_bytes;
 }
 
 FarAddr read_addr(FarAddr at)
 {
+    if (sizeof(FarAddr) == 4)
+        return sys::far_get32(at);
     FarAddr v;
     sys::far_read(&v, at, sizeof v);
     return v;
@@ -69,14 +81,22 @@ FarAddr read_addr(FarAddr at)
 
 void write_addr(FarAddr at, FarAddr v)
 {
-    sys::far_write(at, &v, sizeof v);
+    if (sizeof(FarAddr) == 4)
+        sys::far_put32(at, uint32_t(v));
+    else
+        sys::far_write(at, &v, sizeof v);
 }
 
-FarString header(FarAddr s)
+uint32_t hash_of(FarAddr s)
 {
-    FarString h;
-    sys::far_read(&h, s, sizeof h);
-    return h;
+    return sys::far_get32(s + offsetof(FarString, hash));
+}
+
+// The string's length: the 4 bytes read there reach into its text, which
+// has room for them, its NUL included.
+uint16_t length_of(FarAddr s)
+{
+    return uint16_t(sys::far_get32(s + offsetof(FarString, length)));
 }
 
 // `n` null slots or bucket heads from `at` on.
@@ -118,9 +138,11 @@ void fit_views(FarNames* f, int length, const char* name)
     f->view_room = room;
 }
 
-// Room for `n` more bytes of strings.
+// Room for `n` more bytes of strings, and for the 3 bytes that a 4-byte
+// read at the last string's NUL reaches beyond it.
 void fit_block(FarNames* f, uint32_t n, const char* name)
 {
+    n += key_slack;
     if (f->block && f->block_used + n <= f->block_size)
         return;
     uint32_t size = n + slot_bytes > block_bytes ? n + slot_bytes : block_bytes;
@@ -165,13 +187,17 @@ void set_far_slot(FarNames* f, int32_t k, FarAddr s)
     write_addr(f->slots + uint32_t(k) * slot_bytes, s);
 }
 
-void far_resize(FarNames* f, int16_t& size, int32_t want, const char* name)
+void far_resize(FarNames* f, sys::slot_t& size, int32_t want, const char* name)
 {
     if (want < 0)
         want = 0;
     if (want == size)
         return;
-    if (want > 0 && !fits16(want, text_slot_bytes)) {
+    if (want == size + 1 && want <= f->room) {
+        set_far_slot(f, size++, 0);
+        return;
+    }
+    if (want > 0 && !fits(want, list_slot_bytes)) {
         size = 0;
         malloc_error(name);
     }
@@ -184,8 +210,7 @@ void far_resize(FarNames* f, int16_t& size, int32_t want, const char* name)
         if (room < want)
             room = want;
         FarAddr slots = far_or_fail(uint32_t(room) * slot_bytes, name);
-        for (int32_t k = 0; k < size; ++k)
-            write_addr(slots + uint32_t(k) * slot_bytes, far_slot(f, k));
+        sys::far_move(slots, f->slots, uint32_t(size) * slot_bytes);
         sys::far_free(f->slots);
         f->slots = slots;
         f->room = room;
@@ -197,15 +222,25 @@ void far_resize(FarNames* f, int16_t& size, int32_t want, const char* name)
         f->slots = 0;
         f->room = 0;
     }
-    size = int16_t(want);
+    size = sys::slot_t(want);
 }
 
-FarAddr far_string(FarNames* f, text t, const char* name)
+namespace {
+
+// The string at `found` names the directory `t` of that length and hash.
+bool same_path(FarNames* f, FarAddr found, const char* t, size_t length, uint32_t hash)
 {
-    if (!t)
-        return 0;
-    size_t length = sys::strlen(t);
-    if (length > UINT16_MAX - sizeof(FarString) - 1)
+    return hash_of(found) == hash && length_of(found) == length && eqPath(t, far_view(f, found));
+}
+
+FarAddr first_of(const FarNames* f, uint32_t hash)
+{
+    return f->buckets ? read_addr(bucket_of(f, hash)) : 0;
+}
+
+FarAddr add_string(FarNames* f, const char* t, size_t length, uint32_t hash, const char* name)
+{
+    if (length > UINT16_MAX - sizeof(FarString) - 1 - key_slack)
         malloc_error(name);
     if (!f->buckets) {
         f->buckets = far_or_fail(bucket_count * slot_bytes, name);
@@ -216,29 +251,60 @@ FarAddr far_string(FarNames* f, text t, const char* name)
     fit_block(f, bytes, name);
     FarAddr s = f->block + f->block_used;
     f->block_used += bytes;
-    uint32_t hash = folded_hash(t);
     FarAddr bucket = bucket_of(f, hash);
     FarString h{read_addr(bucket), hash, uint16_t(length)};
     sys::far_write(s, &h, sizeof h);
     sys::far_write(s + sizeof h, t, length + 1);
     write_addr(bucket, s);
-    sys::free(t);
     return s;
+}
+
+}  // namespace
+
+FarAddr far_string(FarNames* f, const char* t, const char* name)
+{
+    if (!t)
+        return 0;
+    size_t length = sys::strlen(t);
+    return add_string(f, t, length, folded_hash(t, length), name);
+}
+
+bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, const char* name)
+{
+    size_t length = sys::strlen(t);
+    uint32_t hash = folded_hash(t, length);
+    for (FarAddr s = first_of(f, hash); s; s = read_addr(s)) {
+        if (same_path(f, s, t, length, hash))
+            return false;
+    }
+    sys::slot_t at = size;
+    far_resize(f, size, int32_t(at) + 1, name);
+    set_far_slot(f, at, add_string(f, t, length, hash, name));
+    return true;
 }
 
 void release_far_string(FarNames* f, FarAddr s)
 {
     if (!s)
         return;
-    FarString gone = header(s);
-    FarAddr link = bucket_of(f, gone.hash);
+    FarAddr link = bucket_of(f, hash_of(s));
     for (FarAddr at = read_addr(link); at; at = read_addr(link)) {
         if (at == s) {
-            write_addr(link, gone.next);
+            write_addr(link, read_addr(s));
             return;
         }
         link = at + offsetof(FarString, next);
     }
+}
+
+int far_length(FarAddr s)
+{
+    return s ? length_of(s) : 0;
+}
+
+void far_copy(char* d, FarAddr s, int n)
+{
+    sys::far_read(d, s + sizeof(FarString), size_t(n));
 }
 
 // A string's bytes never change and are never reused while the set lives,
@@ -250,24 +316,227 @@ text far_view(FarNames* f, FarAddr s)
     if (f->viewed[f->last_view] != s) {
         f->last_view ^= 1;
         if (f->viewed[f->last_view] != s) {
-            sys::far_read(f->view[f->last_view], s + sizeof(FarString), header(s).length + 1u);
+            sys::far_read(f->view[f->last_view], s + sizeof(FarString), length_of(s) + 1u);
             f->viewed[f->last_view] = s;
         }
     }
     return f->view[f->last_view];
 }
 
+namespace {
+
+// The sort. Its keys are the four bytes of each string from a depth that
+// the strings of a range share, as one number in the order of the bytes;
+// the bytes after a string's NUL count as 0. A range whose keys are all the
+// same has its common part measured at once, in one compare of each string
+// with the first. A range that fits the work buffer in the heap is sorted
+// there, each string with its key beside it: by key, then each run of
+// equal keys by the keys after them. A longer range is split in far memory
+// by a three-way partition on keys read from the strings.
+struct Keyed {
+    uint32_t key;
+    FarAddr s;
+};
+
+constexpr int32_t few_keyed = 16;   // not worth a work buffer
+constexpr int32_t few = 8;          // sorted by insertion
+
+__attribute__((noinline)) uint32_t key_of(FarAddr s, uint32_t depth)
+{
+    if (!s)
+        return 0;
+    uint32_t key = __builtin_bswap32(sys::far_get32(s + sizeof(FarString) + depth));
+    for (uint32_t byte = 0xFF000000u; byte; byte >>= 8) {
+        if (!(key & byte))
+            return key & ~(byte | (byte - 1));
+    }
+    return key;
+}
+
+// A key that holds its string's NUL: the strings equal in it end there.
+bool ends(uint32_t key)
+{
+    return (key & 0xFF) == 0;
+}
+
+// The string of position k: of the work buffer `w`, or without one of the
+// set's slots.
+__attribute__((noinline)) FarAddr string_at(const FarNames* f, const Keyed* w, int32_t k)
+{
+    return w ? w[k].s : far_slot(f, k);
+}
+
+// How far beyond `depth` the strings of [lo, hi), whose keys there are the
+// same, all agree; 0 when they are the same to their NUL.
+uint32_t common_part(const FarNames* f, const Keyed* w, int32_t lo, int32_t hi, uint32_t depth)
+{
+    FarAddr first = string_at(f, w, lo) + sizeof(FarString) + depth;
+    size_t whole = length_of(string_at(f, w, lo)) + 1u - depth;
+    size_t same = whole;
+    while (++lo < hi)
+        same = sys::far_same(first, string_at(f, w, lo) + sizeof(FarString) + depth, same);
+    return same == whole ? 0 : uint32_t(same);
+}
+
+void rekey(Keyed* w, int32_t n, uint32_t depth)
+{
+    for (int32_t k = 0; k < n; ++k)
+        w[k].key = key_of(w[k].s, depth);
+}
+
+// By key alone: a quicksort, short ranges by insertion.
+void key_sort(Keyed* w, int32_t n)
+{
+    while (n > few) {
+        uint32_t pivot = w[n / 2].key;
+        int32_t i = -1, j = n;
+        for (;;) {
+            while (w[++i].key < pivot) {
+            }
+            while (w[--j].key > pivot) {
+            }
+            if (i >= j)
+                break;
+            Keyed x = w[i];
+            w[i] = w[j];
+            w[j] = x;
+        }
+        // The shorter part by recursion, the longer by the loop.
+        int32_t left = j + 1;
+        if (left < n - left) {
+            key_sort(w, left);
+            w += left;
+            n -= left;
+        } else {
+            key_sort(w + left, n - left);
+            n = left;
+        }
+    }
+    for (int32_t k = 1; k < n; ++k) {
+        Keyed x = w[k];
+        int32_t j = k;
+        for (; j > 0 && w[j - 1].key > x.key; --j)
+            w[j] = w[j - 1];
+        w[j] = x;
+    }
+}
+
+void near_sort(Keyed* w, int32_t n, uint32_t depth)
+{
+    while (n > 1) {
+        int32_t k = 1;
+        while (k < n && w[k].key == w[0].key)
+            ++k;
+        if (k < n)
+            break;
+        uint32_t step = ends(w[0].key) ? 0 : common_part(nullptr, w, 0, n, depth);
+        if (step == 0)
+            return;
+        depth += step;
+        rekey(w, n, depth);
+    }
+    if (n < 2)
+        return;
+    key_sort(w, n);
+    for (int32_t i = 0, j; i < n; i = j) {
+        for (j = i + 1; j < n && w[j].key == w[i].key; ++j) {
+        }
+        if (j - i > 1 && !ends(w[i].key)) {
+            rekey(w + i, j - i, depth + 4);
+            near_sort(w + i, j - i, depth + 4);
+        }
+    }
+}
+
+struct Sorter {
+    FarNames* f;
+    Keyed* buffer;
+    int32_t room;     // how many the work buffer holds
+};
+
+void exchange(FarNames* f, int32_t i, int32_t j)
+{
+    FarAddr s = far_slot(f, i);
+    set_far_slot(f, i, far_slot(f, j));
+    set_far_slot(f, j, s);
+}
+
+void sort_range(const Sorter* t, int32_t lo, int32_t hi, uint32_t depth)
+{
+    FarNames* f = t->f;
+    while (hi - lo > 1) {
+        if (hi - lo <= t->room) {
+            for (int32_t k = lo; k < hi; ++k) {
+                FarAddr s = far_slot(f, k);
+                t->buffer[k - lo] = Keyed{key_of(s, depth), s};
+            }
+            near_sort(t->buffer, hi - lo, depth);
+            for (int32_t k = lo; k < hi; ++k)
+                set_far_slot(f, k, t->buffer[k - lo].s);
+            return;
+        }
+        uint32_t pivot = key_of(far_slot(f, lo + (hi - lo) / 2), depth);
+        int32_t lt = lo, i = lo, gt = hi;
+        while (i < gt) {
+            uint32_t k = key_of(far_slot(f, i), depth);
+            if (k < pivot)
+                exchange(f, lt++, i++);
+            else if (k > pivot)
+                exchange(f, i, --gt);
+            else
+                ++i;
+        }
+        // The parts below and above by recursion, the equal one by the loop
+        // unless another part is longer: then that one takes the loop, so
+        // that the recursion halves the count at each step.
+        bool deeper = !ends(pivot) && gt - lt > 1;
+        if (lt - lo > gt - lt || hi - gt > gt - lt) {
+            if (deeper)
+                sort_range(t, lt, gt, depth + 4);
+            if (lt - lo < hi - gt) {
+                sort_range(t, lo, lt, depth);
+                lo = gt;
+            } else {
+                sort_range(t, gt, hi, depth);
+                hi = lt;
+            }
+            continue;
+        }
+        sort_range(t, lo, lt, depth);
+        sort_range(t, gt, hi, depth);
+        if (!deeper)
+            return;
+        uint32_t step = gt - lt == hi - lo ? common_part(f, nullptr, lt, gt, depth) : 4;
+        if (step == 0)
+            return;
+        lo = lt;
+        hi = gt;
+        depth += step;
+    }
+}
+
+}  // namespace
+
+void far_sort(FarNames* f, int32_t lo, int32_t hi)
+{
+    Sorter t{f, nullptr, hi - lo};
+    while (t.room > few_keyed && !(t.buffer = static_cast<Keyed*>(sys::malloc(size_t(t.room) * sizeof(Keyed)))))
+        t.room /= 2;
+    if (!t.buffer)
+        t.room = 0;
+    sort_range(&t, lo, hi, 0);
+    sys::free(t.buffer);
+}
+
 bool far_holds_path(FarNames* f, const char* name)
 {
-    if (!name || !f->buckets)
+    if (!name)
         return false;
-    uint32_t hash = folded_hash(name);
     size_t length = sys::strlen(name);
-    for (FarAddr s = read_addr(bucket_of(f, hash)); s;) {
-        FarString h = header(s);
-        if (h.hash == hash && h.length == length && eqPath(name, far_view(f, s)))
+    uint32_t hash = folded_hash(name, length);
+    for (FarAddr s = first_of(f, hash); s; s = read_addr(s)) {
+        if (same_path(f, s, name, length, hash))
             return true;
-        s = h.next;
     }
     return false;
 }

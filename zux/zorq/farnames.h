@@ -23,18 +23,30 @@ void release_far_names(FarNames* f);
 
 // Exactly `want` slots; new ones are null, the strings of dropped ones are
 // released.
-void far_resize(FarNames* f, int16_t& size, int32_t want, const char* name);
+void far_resize(FarNames* f, sys::slot_t& size, int32_t want, const char* name);
 sys::FarAddr far_slot(const FarNames* f, int32_t k);
 void set_far_slot(FarNames* f, int32_t k, sys::FarAddr s);
 
-// A far copy of `t`, in the index; `t` itself is freed. 0 for a null `t`.
-sys::FarAddr far_string(FarNames* f, text t, const char* name);
+// A far copy of `t`, in the index. 0 for a null `t`.
+sys::FarAddr far_string(FarNames* f, const char* t, const char* name);
+// Adds a slot with a far copy of `t` unless the set holds a string that
+// names the same directory (eqPath); whether it added it.
+bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, const char* name);
 // Out of the index; 0 does nothing.
 void release_far_string(FarNames* f, sys::FarAddr s);
+
+// The length of the string at `s`, which is not 0, and its first `n` bytes
+// copied to `d`.
+int far_length(sys::FarAddr s);
+void far_copy(char* d, sys::FarAddr s, int n);
 
 // A near copy of the string at `s`, in one of two views, so that the last
 // two strings read stay valid together; null for 0.
 text far_view(FarNames* f, sys::FarAddr s);
+
+// Sorts the slots [lo, hi) by their strings, as unsigned bytes; a null
+// slot is taken as an empty string.
+void far_sort(FarNames* f, int32_t lo, int32_t hi);
 
 // Whether a string of the set names the same directory as `name` (eqPath),
 // found through the index.

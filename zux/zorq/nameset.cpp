@@ -51,19 +51,19 @@ int16_t namesetHasArray(nameset n)
     return n && n->size > 0;
 }
 
-int16_t getSizeOfNamesetArray(nameset n)
+sys::slot_t getSizeOfNamesetArray(nameset n)
 {
     return n ? n->size : 0;
 }
 
-void setSizeOfNamesetArray(nameset n, int16_t size)
+void setSizeOfNamesetArray(nameset n, sys::slot_t size)
 {
     if (!n)
         return;
     if (n->far)
         zorq::far_resize(n->far, n->size, size, resize_name);
     else
-        zorq::resize<text>(n->array, n->size, size, zorq::text_slot_bytes, nullptr, resize_name);
+        zorq::resize<text>(n->array, n->size, size, zorq::list_slot_bytes, nullptr, resize_name);
 }
 
 int16_t isEmptyNamesetArray(nameset n)
@@ -72,7 +72,7 @@ int16_t isEmptyNamesetArray(nameset n)
 }
 
 // The far form of putting: the slot's old string goes, a copy of `t` comes.
-static void farPut(text t, int32_t position, nameset set)
+static void farPut(const char* t, int32_t position, nameset set)
 {
     if (position < 0)
         return;
@@ -92,44 +92,66 @@ void addToNamesetArray(text t, nameset set)
     putElementAtNamesetArray(t, getSizeOfNamesetArray(set), set);
 }
 
-void putElementAtNamesetArray(text t, int16_t position, nameset set)
+void addCopyToNamesetArray(const char* s, nameset set)
+{
+    if (set && set->far)
+        farPut(s, set->size, set);
+    else
+        addToNamesetArray(textNew(s), set);
+}
+
+int16_t addUniqueToNamesetArray(const char* s, nameset set)
+{
+    if (!set || !s)
+        return 0;
+    if (set->far)
+        return zorq::far_add_unique(set->far, set->size, s, resize_name);
+    if (inNamesetPath(s, set))
+        return 0;
+    addCopyToNamesetArray(s, set);
+    return 1;
+}
+
+void putElementAtNamesetArray(text t, sys::slot_t position, nameset set)
 {
     if (!set)
         return;
-    if (set->far)
+    if (set->far) {
         farPut(t, position, set);
-    else
-        zorq::put<text>(t, position, set->array, set->size, zorq::text_slot_bytes, nullptr,
+        sys::free(t);
+    } else
+        zorq::put<text>(t, position, set->array, set->size, zorq::list_slot_bytes, nullptr,
                         resize_name);
 }
 
-void insertElementAtNamesetArray(text t, int16_t position, nameset set)
+void insertElementAtNamesetArray(text t, sys::slot_t position, nameset set)
 {
     if (!set)
         return;
     if (!set->far) {
-        zorq::insert<text>(t, position, set->array, set->size, zorq::text_slot_bytes, nullptr,
+        zorq::insert<text>(t, position, set->array, set->size, zorq::list_slot_bytes, nullptr,
                            resize_name);
         return;
     }
     if (position < 0 || position >= set->size) {
         farPut(t, position, set);
-        return;
+    } else {
+        zorq::far_resize(set->far, set->size, int32_t(set->size) + 1, resize_name);
+        for (int32_t i = set->size - 1; i > position; --i)
+            zorq::set_far_slot(set->far, i, zorq::far_slot(set->far, i - 1));
+        zorq::set_far_slot(set->far, position, zorq::far_string(set->far, t, resize_name));
     }
-    zorq::far_resize(set->far, set->size, int32_t(set->size) + 1, resize_name);
-    for (int32_t i = set->size - 1; i > position; --i)
-        zorq::set_far_slot(set->far, i, zorq::far_slot(set->far, i - 1));
-    zorq::set_far_slot(set->far, position, zorq::far_string(set->far, t, resize_name));
+    sys::free(t);
 }
 
-void removeElementAtNamesetArray(int16_t position, nameset set, int16_t FreeAtPos)
+void removeElementAtNamesetArray(sys::slot_t position, nameset set, int16_t FreeAtPos)
 {
     if (!set || !zorq::in_range(position, set->size))
         return;
     if (!set->far) {
         if (FreeAtPos == 1)
             sys::free(set->array[position]);
-        zorq::remove<text>(position, set->array, set->size, zorq::text_slot_bytes, nullptr,
+        zorq::remove<text>(position, set->array, set->size, zorq::list_slot_bytes, nullptr,
                            resize_name);
         return;
     }
@@ -142,7 +164,7 @@ void removeElementAtNamesetArray(int16_t position, nameset set, int16_t FreeAtPo
     zorq::far_resize(set->far, set->size, int32_t(set->size) - 1, resize_name);
 }
 
-text elementAtNamesetArray(int16_t position, nameset set)
+text elementAtNamesetArray(sys::slot_t position, nameset set)
 {
     if (!set || !zorq::in_range(position, set->size))
         return nullptr;
@@ -151,7 +173,25 @@ text elementAtNamesetArray(int16_t position, nameset set)
     return set->array[position];
 }
 
-void exchangeNamesetElements(int16_t i, int16_t j, nameset set)
+int elementLengthAtNamesetArray(sys::slot_t position, nameset set)
+{
+    if (set && set->far && zorq::in_range(position, set->size))
+        return zorq::far_length(zorq::far_slot(set->far, position));
+    text t = elementAtNamesetArray(position, set);
+    return t ? int(sys::strlen(t)) : 0;
+}
+
+void copyElementAtNamesetArray(sys::slot_t position, char* d, int n, nameset set)
+{
+    if (n <= 0)
+        return;
+    if (set->far)
+        zorq::far_copy(d, zorq::far_slot(set->far, position), n);
+    else
+        sys::memcpy(d, set->array[position], size_t(n));
+}
+
+void exchangeNamesetElements(sys::slot_t i, sys::slot_t j, nameset set)
 {
     if (!set || !zorq::in_range(i, set->size) || !zorq::in_range(j, set->size))
         return;
@@ -166,6 +206,28 @@ void exchangeNamesetElements(int16_t i, int16_t j, nameset set)
     set->array[j] = t;
 }
 
+// A set in the heap holds few strings: an insertion sort.
+static void nearSort(sys::slot_t left, sys::slot_t right, text* a)
+{
+    for (sys::slot_t k = left + 1; k <= right; ++k) {
+        text t = a[k];
+        sys::slot_t j = k;
+        for (; j > left && sys::strcmp(t ? t : "", a[j - 1] ? a[j - 1] : "") < 0; --j)
+            a[j] = a[j - 1];
+        a[j] = t;
+    }
+}
+
+void sortNamesetArray(sys::slot_t left, sys::slot_t right, nameset set)
+{
+    if (!set || left < 0 || right >= set->size || left >= right)
+        return;
+    if (set->far)
+        zorq::far_sort(set->far, left, int32_t(right) + 1);
+    else
+        nearSort(left, right, set->array);
+}
+
 void extendNamesetArray(nameset src, nameset dest)
 {
     if (!src || !dest)
@@ -173,8 +235,8 @@ void extendNamesetArray(nameset src, nameset dest)
     // Only two sets in the heap can share strings; any other pair copies.
     bool share = !src->far && !dest->far;
     // The count is taken first, so extending a set into itself doubles it.
-    int16_t count = src->size;
-    for (int16_t k = 0; k < count; ++k) {
+    sys::slot_t count = src->size;
+    for (sys::slot_t k = 0; k < count; ++k) {
         text t = elementAtNamesetArray(k, src);
         addToNamesetArray(share ? t : textNew(t), dest);
     }
@@ -184,8 +246,8 @@ void deepExtendNamesetArray(nameset src, nameset dest)
 {
     if (!src || !dest)
         return;
-    int16_t count = src->size;
-    for (int16_t k = 0; k < count; ++k)
+    sys::slot_t count = src->size;
+    for (sys::slot_t k = 0; k < count; ++k)
         addToNamesetArray(textNew(elementAtNamesetArray(k, src)), dest);
 }
 
@@ -204,7 +266,7 @@ void printNameset(const char* Offset, nameset n, sys::File* fp, int16_t showEmpt
             sys::fprintf(fp, "%stext array : NULL\n", inner);
     } else {
         sys::fprintf(fp, "%sint size : %d\n", inner, int(n->size));
-        for (int16_t k = 0; k < n->size; ++k) {
+        for (sys::slot_t k = 0; k < n->size; ++k) {
             if (text t = elementAtNamesetArray(k, n))
                 sys::fprintf(fp, "%stext array[%d] : %s\n", inner, int(k), t);
             else if (showEmpty == 1)
@@ -220,18 +282,18 @@ void freeNameset(nameset n, int16_t Deep)
     if (!n)
         return;
     if (Deep == 1 && !n->far)
-        for (int16_t k = 0; k < n->size; ++k)
+        for (sys::slot_t k = 0; k < n->size; ++k)
             sys::free(n->array[k]);
     zorq::release_far_names(n->far);
     sys::free(n->array);
     sys::free(n);
 }
 
-int16_t inNameset(const char* name, nameset set)
+sys::slot_t inNameset(const char* name, nameset set)
 {
     if (!name || !set)
         return -1;
-    for (int16_t k = 0; k < set->size; ++k)
+    for (sys::slot_t k = 0; k < set->size; ++k)
         if (eqText(name, elementAtNamesetArray(k, set)))
             return k;
     return -1;
@@ -243,7 +305,7 @@ int16_t inNamesetPath(const char* name, nameset set)
         return 0;
     if (set->far)
         return zorq::far_holds_path(set->far, name);
-    for (int16_t k = 0; k < set->size; ++k)
+    for (sys::slot_t k = 0; k < set->size; ++k)
         if (eqPath(name, set->array[k]))
             return 1;
     return 0;
@@ -258,16 +320,16 @@ intset matchNameset(const char* name, nameset set)
         i_set = intsetNew();
     else
         setSizeOfIntset(i_set, 0);
-    for (int16_t k = 0; k < getSizeOfNamesetArray(set); ++k)
+    for (sys::slot_t k = 0; k < getSizeOfNamesetArray(set); ++k)
         if (eqText(name, elementAtNamesetArray(k, set)))
             addToIntset(k, i_set);
     return i_set;
 }
 
-int16_t matchCountNameset(const char* name, nameset set)
+sys::slot_t matchCountNameset(const char* name, nameset set)
 {
-    int16_t count = 0;
-    for (int16_t k = 0; k < getSizeOfNamesetArray(set); ++k)
+    sys::slot_t count = 0;
+    for (sys::slot_t k = 0; k < getSizeOfNamesetArray(set); ++k)
         if (eqText(name, elementAtNamesetArray(k, set)))
             ++count;
     return count;

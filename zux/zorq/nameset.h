@@ -1,5 +1,7 @@
 // nameset: a growable, exactly-sized array of `text` slots (null slots
-// allowed, at most 16383 of them), and the searches over it.
+// allowed; at most 16383 of them in the 16-bit program, as many as memory
+// holds on the hosts), and the searches over it. Positions and counts are
+// sys::slot_t.
 #pragma once
 
 #include <stdint.h>
@@ -20,7 +22,7 @@ struct FarNames;
 // in the set's own buffers, valid until the second read of the set after it.
 struct nameset_struct {
     text* array;      // null exactly when size is 0; always null in a far set
-    int16_t size;
+    sys::slot_t size;
     zorq::FarNames* far;   // null for a set in the heap
 };
 typedef nameset_struct* nameset;
@@ -31,26 +33,39 @@ nameset namesetNewFar();
 nameset copyNameset(nameset src, int16_t Deep);
 text* namesetGetArray(nameset n);
 int16_t namesetHasArray(nameset n);
-int16_t getSizeOfNamesetArray(nameset n);
-void setSizeOfNamesetArray(nameset n, int16_t size);
+sys::slot_t getSizeOfNamesetArray(nameset n);
+void setSizeOfNamesetArray(nameset n, sys::slot_t size);
 int16_t isEmptyNamesetArray(nameset n);
 void addToNamesetArray(text t, nameset set);
-void putElementAtNamesetArray(text t, int16_t position, nameset set);
-void insertElementAtNamesetArray(text t, int16_t position, nameset set);
-void removeElementAtNamesetArray(int16_t position, nameset set, int16_t FreeAtPos);
-text elementAtNamesetArray(int16_t position, nameset set);
+// Adds a copy of `s`, which stays the caller's.
+void addCopyToNamesetArray(const char* s, nameset set);
+// The same, unless a slot names the same directory (eqPath): 1 when it
+// added.
+int16_t addUniqueToNamesetArray(const char* s, nameset set);
+void putElementAtNamesetArray(text t, sys::slot_t position, nameset set);
+void insertElementAtNamesetArray(text t, sys::slot_t position, nameset set);
+void removeElementAtNamesetArray(sys::slot_t position, nameset set, int16_t FreeAtPos);
+text elementAtNamesetArray(sys::slot_t position, nameset set);
+// The length of the string of a slot (0 for a null slot or a position
+// outside the set), and its `n` bytes, that length, copied to `d` without
+// the NUL: a string of a far set read in one copy.
+int elementLengthAtNamesetArray(sys::slot_t position, nameset set);
+void copyElementAtNamesetArray(sys::slot_t position, char* d, int n, nameset set);
 // Exchanges two slots; positions outside the set change nothing.
-void exchangeNamesetElements(int16_t i, int16_t j, nameset set);
+void exchangeNamesetElements(sys::slot_t i, sys::slot_t j, nameset set);
+// Sorts the slots left to right by their strings, as unsigned bytes, a null
+// slot as an empty string.
+void sortNamesetArray(sys::slot_t left, sys::slot_t right, nameset set);
 void extendNamesetArray(nameset src, nameset dest);
 void deepExtendNamesetArray(nameset src, nameset dest);
 void printNameset(const char* Offset, nameset n, sys::File* fp, int16_t showEmpty);
 void freeNameset(nameset n, int16_t Deep);
 
-int16_t inNameset(const char* name, nameset set);
+sys::slot_t inNameset(const char* name, nameset set);
 // 1 when a slot names the same directory as `name` (eqPath); a far set
 // answers from its index, without going through its slots.
 int16_t inNamesetPath(const char* name, nameset set);
 // The result is one intset kept by the library, overwritten by every call;
 // the caller must not release it.
 intset matchNameset(const char* name, nameset set);
-int16_t matchCountNameset(const char* name, nameset set);
+sys::slot_t matchCountNameset(const char* name, nameset set);

@@ -9,13 +9,18 @@
 ;                               taken only while no perfect hit was found
 ;   SRCHFLR TREEFILE *LITERAL   a star and a literal tail: a wild hit is a
 ;                               line whose last component ends with LITERAL
+;   SRCHFLR TREEFILE NAME?*     a wild hit is a line whose last component
+;                               begins with NAME and is longer than it
 ;   SRCHFLR                     start and end without the work
 ;
 ; Case is folded for A-Z only, as the search does with case ignored. The
 ; pattern *LITERAL asks the matcher for the last component against *LITERAL
 ; and the whole line against **LITERAL; both hold exactly when the last
 ; component ends with LITERAL, so the floor's matcher work is one compare of
-; that many bytes at the end of the last component.
+; that many bytes at the end of the last component. The pattern NAME?*
+; asks it for the last component against NAME?*, which holds exactly when
+; that component begins with NAME and has a byte more, and the whole line
+; against *NAME?*, which then holds as well.
 ;
 ; Per block: one 32 KB read. Per line: REPNE SCASB for the line feed, the CR
 ; before it dropped, one trailing '/' dropped as the search's clean-up does,
@@ -68,6 +73,13 @@ start:
         call    copy_word
         mov     cx, di
         sub     cx, name
+        cmp     cx, 2                   ; NAME?*: the name, and one byte more
+        jbe     .plain
+        cmp     word [di - 2], '?*'
+        jne     .plain
+        mov     word [compare], longer
+        sub     cx, 2
+.plain: test    cx, cx
         jz      exit
         mov     [name_len], cx
         mov     si, name                ; fold the name once
@@ -161,6 +173,17 @@ plain:  mov     al, [di]
         cmp     cx, [name_len]
         jne     wild
         mov     byte [perfect], 1
+        jmp     hit
+
+; The name against the start of a last component longer than it.
+longer: cmp     cx, [name_len]
+        je      no_hit
+        mov     al, [di]
+        or      al, [fold]
+        cmp     al, [name]
+        jne     no_hit
+        call    same
+        jne     no_hit
         jmp     hit
 
 ; The literal tail against the end of the last component.

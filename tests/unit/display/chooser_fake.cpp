@@ -667,7 +667,9 @@ TEST_F(Chooser, ATerminalTooSmallForThePageSaysSoUntilItGrows)
     EXPECT_EQ(trimmed(fake::seen_row(6, 1)), "a  c:/d09");
 }
 
-TEST(ZuxGetInt, ReadsOneLineAsASixteenBitNumber)
+// A position of a list: 16 bits of the number in the 16-bit program, 32 on
+// the hosts, whose lists hold as many names as memory does.
+TEST(ZuxGetInt, ReadsOneLineAsAPositionOfAList)
 {
     struct Case {
         std::string input;
@@ -680,7 +682,7 @@ TEST(ZuxGetInt, ReadsOneLineAsASixteenBitNumber)
         {"\n", 0},
         {"", 0},
         {"12", 1},   // the last character read is taken for the line end
-        {"70000\n", 4464},
+        {"70000\n", sizeof(sys::slot_t) > 2 ? 70000 : 4464},
         {"123456789012345678901234567890123\n", -1},   // 30 digits: clamped, no choice
         {"-123456789012345678901234567890\n", 0},
     };

@@ -52,17 +52,25 @@ void addSlots(int count, nameset n)
         addToNamesetArray(nullptr, n);
 }
 
+// On the hosts memory alone limits a list of names, in the heap or far:
+// the 16,384th slot and many more fit. The 16-bit program's limit stays
+// (a DOSBox case shows it).
+TEST(ZorqLimits, ListsOfNamesGrowPastSixteenBitsOnTheHost)
+{
+    for (nameset n : {namesetNew(), namesetNewFar()}) {
+        addSlots(40000, n);
+        EXPECT_EQ(getSizeOfNamesetArray(n), 40000);
+        putElementAtNamesetArray(textNew("/last"), 70000, n);
+        EXPECT_EQ(getSizeOfNamesetArray(n), 70001);
+        EXPECT_STREQ(elementAtNamesetArray(70000, n), "/last");
+        freeNameset(n, withTexts);
+    }
+}
+
 TEST(ZorqLimits, TheNextSlotEndsTheProgram)
 {
-    EXPECT_EXIT(addSlots(16384, namesetNew()), ::testing::ExitedWithCode(1),
-                literal(report("setSizeOfNamesetArray(n, size)")));
-    EXPECT_EXIT(addSlots(16384, namesetNewFar()), ::testing::ExitedWithCode(1),
-                literal(report("setSizeOfNamesetArray(n, size)")));
     EXPECT_EXIT((fake::reset(), putElementAtZuxStackDir(nullptr, 16383, ZuxStackNew(10))),
                 ::testing::ExitedWithCode(1), literal(report("setSizeOfZuxStackDir(w, size)")));
-    // Far beyond: the 16-bit byte count wraps to a small number; still no memory.
-    EXPECT_EXIT((fake::reset(), putElementAtNamesetArray(nullptr, 16384, namesetNew())),
-                ::testing::ExitedWithCode(1), literal(report("setSizeOfNamesetArray(n, size)")));
     EXPECT_EXIT((fake::reset(), putElementAtIntset(1, 32767, intsetNew())),
                 ::testing::ExitedWithCode(1), literal(report("setSizeOfIntset(i, size)")));
 }
