@@ -97,11 +97,26 @@ void literal_inner(const char* pattern, int ignore_case, Patterns* pt)
 }
 
 // The places where the run's first character stands are found first.
-bool holds_inner(const char* name, int n, int ignore_case, const Patterns& pt)
+// `wide`: case folds beyond ASCII, and a name that holds a character
+// beyond it may fold to the run (the matcher decides).
+__attribute__((always_inline)) inline bool holds_inner(const char* name, int n, int ignore_case, const Patterns& pt, bool wide)
 {
     int k = pt.inner_len;
     unsigned char first = static_cast<unsigned char>(pt.inner[0]);
     unsigned char other = static_cast<unsigned char>(ignore_case ? sys::toupper(first) : first);
+    if (wide) {
+        // Four bytes a step: a name's last component is short.
+        int at = 0;
+        for (uint32_t w; at + 4 <= n; at += 4) {
+            __builtin_memcpy(&w, name + at, sizeof w);
+            if (w & 0x80808080u)
+                return true;
+        }
+        for (; at < n; ++at) {
+            if (name[at] & 0x80)
+                return true;
+        }
+    }
     for (int at = 0, last = n - k; at <= last; ++at) {
         unsigned char c = static_cast<unsigned char>(name[at]);
         if (c != first && c != other)
@@ -202,9 +217,11 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patte
     size_t n = sys::strlen(pt->path_str);
     pt->whole_line = slash || pt->path_str[n - 1] == '.';
     pt->first = first_literal(pt->dir_str, ignore_case);
-    // A plain name is compared without the matcher, where case folds in
-    // ASCII alone.
-    pt->name_len = plain && !wide && !sys::strchr(pt->dir_str, '\\') ? int(sys::strlen(pt->dir_str)) : -1;
+    // A plain name is compared without the matcher; where case folds
+    // beyond ASCII, only an ASCII one, with names of ASCII.
+    int name_len = int(sys::strlen(pt->dir_str));
+    bool ascii = !beyond_ascii(pt->dir_str, name_len);
+    pt->name_len = plain && !sys::strchr(pt->dir_str, '\\') && (ascii || !wide) ? name_len : -1;
     // Only dirwild_str is tried on every line.
     literal_tail(pt->dirwild_str, ignore_case, pt);
     literal_inner(pt->dirwild_str, ignore_case, pt);
@@ -214,8 +231,8 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patte
             pt->first = -1;
         if (beyond_ascii(pt->tail, pt->tail_len))
             pt->tail_len = 0;
-        // A name beyond ASCII may fold to the run: the matcher decides.
-        pt->inner_len = 0;
+        if (beyond_ascii(pt->inner, pt->inner_len))
+            pt->inner_len = 0;
     }
 }
 
@@ -288,12 +305,14 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         const char* line_end = slash ? slash + 1 : line;
         if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first && !(wide && (*line_end & 0x80)))
             continue;
-        if (pt.inner_len && !holds_inner(line_end, text_len - int(line_end - line), ignore_case, pt))
+        int n = text_len - int(line_end - line);
+        if (pt.inner_len && !holds_inner(line_end, n, ignore_case, pt, wide))
             continue;
         int perfect;
-        if (pt.name_len >= 0) {
+        // A name beyond ASCII may fold to the plain name: the matcher
+        // decides.
+        if (pt.name_len >= 0 && (!wide || !beyond_ascii(line_end, n))) {
             // A plain name: the last component is it, or begins with it.
-            int n = text_len - int(line_end - line);
             if (n < pt.name_len || !same_text(line_end, pt.dir_str, pt.name_len, ignore_case))
                 continue;
             perfect = !pt.wild && n == pt.name_len;
