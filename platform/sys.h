@@ -124,7 +124,8 @@ uint32_t far_get32(FarAddr s);
 void far_put32(FarAddr d, uint32_t v);
 // Copies `n` bytes from `s` to `d`, blocks that do not overlap.
 void far_move(FarAddr d, FarAddr s, size_t n);
-// How many of the first `n` bytes at `a` and at `b` are the same.
+// How many of the first `n` groups of four bytes at `a` and at `b` are the
+// same: a compare four bytes a step.
 size_t far_same(FarAddr a, FarAddr b, size_t n);
 
 // ---------------------------------------------------------------- strings

@@ -53,10 +53,8 @@ void far_move(FarAddr d, FarAddr s, size_t n)
 
 size_t far_same(FarAddr a, FarAddr b, size_t n)
 {
-    const char* x = reinterpret_cast<const char*>(a);
-    const char* y = reinterpret_cast<const char*>(b);
     size_t i = 0;
-    while (i < n && x[i] == y[i])
+    while (i < n && __builtin_memcmp(reinterpret_cast<const char*>(a) + 4 * i, reinterpret_cast<const char*>(b) + 4 * i, 4) == 0)
         ++i;
     return i;
 }

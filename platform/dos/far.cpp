@@ -127,13 +127,11 @@ void far_move(FarAddr d, FarAddr s, size_t n)
 
 size_t far_same(FarAddr a, FarAddr b, size_t n)
 {
-    if (n == 0)
-        return 0;
     uint32_t si = offset_in(a), di = offset_in(b), cx = n;
     bool same;
     // The compare reads through ES, as far_write's move does.
     __asm__ volatile("push %%es\n\tmov %w4, %%fs\n\tmov %w5, %%es\n\t"
-                     "repe cmpsb %%es:(%%edi), %%fs:(%%esi)\n\tpop %%es"
+                     "repe cmpsl %%es:(%%edi), %%fs:(%%esi)\n\tpop %%es"
                      : "+S"(si), "+D"(di), "+c"(cx), "=@ccz"(same)
                      : "r"(segment_of(a)), "r"(segment_of(b))
                      : "memory");

@@ -20,7 +20,9 @@ constexpr uint32_t block_bytes = 16384;
 constexpr int bucket_bits = sizeof(FarAddr) > 4 ? 16 : 10;
 constexpr uint32_t bucket_count = 1u << bucket_bits;
 constexpr int first_view_room = 128;
-constexpr uint32_t key_slack = 3;
+// A string ends in four zero bytes, its NUL and three more, so that the
+// four bytes read from any place up to its NUL hold nothing after it.
+constexpr uint32_t end_bytes = 4;
 
 // A string in far memory: this header, then its bytes and a NUL.
 struct FarString {
@@ -138,11 +140,9 @@ void fit_views(FarNames* f, int length, const char* name)
     f->view_room = room;
 }
 
-// Room for `n` more bytes of strings, and for the 3 bytes that a 4-byte
-// read at the last string's NUL reaches beyond it.
+// Room for `n` more bytes of strings.
 void fit_block(FarNames* f, uint32_t n, const char* name)
 {
-    n += key_slack;
     if (f->block && f->block_used + n <= f->block_size)
         return;
     uint32_t size = n + slot_bytes > block_bytes ? n + slot_bytes : block_bytes;
@@ -240,21 +240,22 @@ FarAddr first_of(const FarNames* f, uint32_t hash)
 
 FarAddr add_string(FarNames* f, const char* t, size_t length, uint32_t hash, const char* name)
 {
-    if (length > UINT16_MAX - sizeof(FarString) - 1 - key_slack)
+    if (length > UINT16_MAX - sizeof(FarString) - end_bytes)
         malloc_error(name);
     if (!f->buckets) {
         f->buckets = far_or_fail(bucket_count * slot_bytes, name);
         clear_addrs(f->buckets, bucket_count);
     }
     fit_views(f, int(length), name);
-    uint32_t bytes = uint32_t(sizeof(FarString) + length + 1);
+    uint32_t bytes = uint32_t(sizeof(FarString) + length + end_bytes);
     fit_block(f, bytes, name);
     FarAddr s = f->block + f->block_used;
     f->block_used += bytes;
     FarAddr bucket = bucket_of(f, hash);
     FarString h{read_addr(bucket), hash, uint16_t(length)};
     sys::far_write(s, &h, sizeof h);
-    sys::far_write(s + sizeof h, t, length + 1);
+    sys::far_write(s + sizeof h, t, length);
+    sys::far_put32(s + sizeof h + length, 0);
     write_addr(bucket, s);
     return s;
 }
@@ -325,193 +326,146 @@ text far_view(FarNames* f, FarAddr s)
 
 namespace {
 
-// The sort. Its keys are the four bytes of each string from a depth that
-// the strings of a range share, as one number in the order of the bytes;
-// the bytes after a string's NUL count as 0. A range whose keys are all the
-// same has its common part measured at once, in one compare of each string
-// with the first. A range that fits the work buffer in the heap is sorted
-// there, each string with its key beside it: by key, then each run of
-// equal keys by the keys after them. A longer range is split in far memory
-// by a three-way partition on keys read from the strings.
+// The sort: a three-way radix quicksort. Its keys are the four bytes of
+// each string from a depth that the strings of a range share, as one
+// number in the order of the bytes, which holds nothing after the
+// string's NUL. A range whose keys are all the same has its common part measured at
+// once, in one compare of each string with the first. A range that the work
+// buffer in the heap holds is sorted there, each string with its key beside
+// it; a longer one is split in far memory, its keys read from the strings.
 struct Keyed {
     uint32_t key;
     FarAddr s;
 };
 
-constexpr int32_t few_keyed = 16;   // not worth a work buffer
-constexpr int32_t few = 8;          // sorted by insertion
+// The list being sorted, and the work buffer: `w` while it holds the range
+// being sorted, null while the range is split in far memory.
+struct Sorter {
+    FarNames* f;
+    Keyed* w;
+    Keyed* buffer;
+    int32_t room;     // how many the work buffer holds
+} sorter;
 
-__attribute__((noinline)) uint32_t key_of(FarAddr s, uint32_t depth)
+uint32_t key_of(FarAddr s, uint32_t depth)
 {
     if (!s)
         return 0;
-    uint32_t key = __builtin_bswap32(sys::far_get32(s + sizeof(FarString) + depth));
-    for (uint32_t byte = 0xFF000000u; byte; byte >>= 8) {
-        if (!(key & byte))
-            return key & ~(byte | (byte - 1));
+    return __builtin_bswap32(sys::far_get32(s + sizeof(FarString) + depth));
+}
+
+FarAddr string_at(int32_t k)
+{
+    return sorter.w ? sorter.w[k].s : far_slot(sorter.f, k);
+}
+
+// The keys of [lo, hi) in the work buffer are taken anew at `depth`.
+void rekey(int32_t lo, int32_t hi, uint32_t depth)
+{
+    if (Keyed* w = sorter.w) {
+        for (int32_t k = lo; k < hi; ++k)
+            w[k].key = key_of(w[k].s, depth);
     }
-    return key;
 }
 
-// A key that holds its string's NUL: the strings equal in it end there.
-bool ends(uint32_t key)
+// Puts the strings of [i, j) whose keys are below `bound` before the
+// others; where the others begin.
+int32_t split(int32_t i, int32_t j, uint32_t bound, uint32_t depth)
 {
-    return (key & 0xFF) == 0;
-}
-
-// The string of position k: of the work buffer `w`, or without one of the
-// set's slots.
-__attribute__((noinline)) FarAddr string_at(const FarNames* f, const Keyed* w, int32_t k)
-{
-    return w ? w[k].s : far_slot(f, k);
+    if (Keyed* w = sorter.w) {
+        Keyed* a = w + i;
+        Keyed* b = w + j;
+        for (;;) {
+            while (a < b && a->key < bound)
+                ++a;
+            while (a < b && b[-1].key >= bound)
+                --b;
+            if (a == b)
+                return int32_t(a - w);
+            --b;
+            Keyed x = *a;
+            *a++ = *b;
+            *b = x;
+        }
+    }
+    FarNames* f = sorter.f;
+    for (;;) {
+        while (i < j && key_of(far_slot(f, i), depth) < bound)
+            ++i;
+        while (i < j && key_of(far_slot(f, j - 1), depth) >= bound)
+            --j;
+        if (i == j)
+            return i;
+        --j;
+        FarAddr s = far_slot(f, i);
+        set_far_slot(f, i++, far_slot(f, j));
+        set_far_slot(f, j, s);
+    }
 }
 
 // How far beyond `depth` the strings of [lo, hi), whose keys there are the
-// same, all agree; 0 when they are the same to their NUL.
-uint32_t common_part(const FarNames* f, const Keyed* w, int32_t lo, int32_t hi, uint32_t depth)
+// same, all agree, in steps of four bytes; 0 when they are the same to
+// their end.
+uint32_t common_part(int32_t lo, int32_t hi, uint32_t depth)
 {
-    FarAddr first = string_at(f, w, lo) + sizeof(FarString) + depth;
-    size_t whole = length_of(string_at(f, w, lo)) + 1u - depth;
+    FarAddr first = string_at(lo) + sizeof(FarString) + depth;
+    size_t whole = (length_of(string_at(lo)) + end_bytes - depth) / 4;
     size_t same = whole;
     while (++lo < hi)
-        same = sys::far_same(first, string_at(f, w, lo) + sizeof(FarString) + depth, same);
-    return same == whole ? 0 : uint32_t(same);
+        same = sys::far_same(first, string_at(lo) + sizeof(FarString) + depth, same);
+    return same == whole ? 0 : uint32_t(same) * 4;
 }
 
-void rekey(Keyed* w, int32_t n, uint32_t depth)
+void sort_range(int32_t lo, int32_t hi, uint32_t depth);
+
+// The slots [lo, hi), which the work buffer holds, sorted there.
+void sort_near(int32_t lo, int32_t hi, uint32_t depth)
 {
-    for (int32_t k = 0; k < n; ++k)
-        w[k].key = key_of(w[k].s, depth);
+    Keyed* w = sorter.w = sorter.buffer;
+    for (int32_t k = lo; k < hi; ++k)
+        w[k - lo].s = far_slot(sorter.f, k);
+    rekey(0, hi - lo, depth);
+    sort_range(0, hi - lo, depth);
+    for (int32_t k = lo; k < hi; ++k)
+        set_far_slot(sorter.f, k, w[k - lo].s);
+    sorter.w = nullptr;
 }
 
-// By key alone: a quicksort, short ranges by insertion.
-void key_sort(Keyed* w, int32_t n)
+// The equal part goes deeper by recursion, and so does the shorter of the
+// other two, while the longer takes the loop: each recursion halves the
+// count or takes 4 more bytes of every string, so that it stays shallow.
+void sort_range(int32_t lo, int32_t hi, uint32_t depth)
 {
-    while (n > few) {
-        uint32_t pivot = w[n / 2].key;
-        int32_t i = -1, j = n;
-        for (;;) {
-            while (w[++i].key < pivot) {
-            }
-            while (w[--j].key > pivot) {
-            }
-            if (i >= j)
-                break;
-            Keyed x = w[i];
-            w[i] = w[j];
-            w[j] = x;
-        }
-        // The shorter part by recursion, the longer by the loop.
-        int32_t left = j + 1;
-        if (left < n - left) {
-            key_sort(w, left);
-            w += left;
-            n -= left;
-        } else {
-            key_sort(w + left, n - left);
-            n = left;
-        }
-    }
-    for (int32_t k = 1; k < n; ++k) {
-        Keyed x = w[k];
-        int32_t j = k;
-        for (; j > 0 && w[j - 1].key > x.key; --j)
-            w[j] = w[j - 1];
-        w[j] = x;
-    }
-}
-
-void near_sort(Keyed* w, int32_t n, uint32_t depth)
-{
-    while (n > 1) {
-        int32_t k = 1;
-        while (k < n && w[k].key == w[0].key)
-            ++k;
-        if (k < n)
-            break;
-        uint32_t step = ends(w[0].key) ? 0 : common_part(nullptr, w, 0, n, depth);
-        if (step == 0)
-            return;
-        depth += step;
-        rekey(w, n, depth);
-    }
-    if (n < 2)
-        return;
-    key_sort(w, n);
-    for (int32_t i = 0, j; i < n; i = j) {
-        for (j = i + 1; j < n && w[j].key == w[i].key; ++j) {
-        }
-        if (j - i > 1 && !ends(w[i].key)) {
-            rekey(w + i, j - i, depth + 4);
-            near_sort(w + i, j - i, depth + 4);
-        }
-    }
-}
-
-struct Sorter {
-    FarNames* f;
-    Keyed* buffer;
-    int32_t room;     // how many the work buffer holds
-};
-
-void exchange(FarNames* f, int32_t i, int32_t j)
-{
-    FarAddr s = far_slot(f, i);
-    set_far_slot(f, i, far_slot(f, j));
-    set_far_slot(f, j, s);
-}
-
-void sort_range(const Sorter* t, int32_t lo, int32_t hi, uint32_t depth)
-{
-    FarNames* f = t->f;
     while (hi - lo > 1) {
-        if (hi - lo <= t->room) {
-            for (int32_t k = lo; k < hi; ++k) {
-                FarAddr s = far_slot(f, k);
-                t->buffer[k - lo] = Keyed{key_of(s, depth), s};
+        if (!sorter.w && hi - lo <= sorter.room) {
+            sort_near(lo, hi, depth);
+            return;
+        }
+        int32_t mid = lo + (hi - lo) / 2;
+        uint32_t pivot = sorter.w ? sorter.w[mid].key : key_of(far_slot(sorter.f, mid), depth);
+        int32_t lt = split(lo, hi, pivot, depth);
+        int32_t gt = pivot == UINT32_MAX ? hi : split(lt, hi, pivot + 1, depth);
+        // A key that holds its string's NUL: the strings equal in it end
+        // there.
+        if ((pivot & 0xFF) && gt - lt > 1) {
+            if (gt - lt == hi - lo) {
+                uint32_t step = common_part(lo, hi, depth);
+                if (step == 0)
+                    return;
+                depth += step;
+                rekey(lo, hi, depth);
+                continue;
             }
-            near_sort(t->buffer, hi - lo, depth);
-            for (int32_t k = lo; k < hi; ++k)
-                set_far_slot(f, k, t->buffer[k - lo].s);
-            return;
+            rekey(lt, gt, depth + 4);
+            sort_range(lt, gt, depth + 4);
         }
-        uint32_t pivot = key_of(far_slot(f, lo + (hi - lo) / 2), depth);
-        int32_t lt = lo, i = lo, gt = hi;
-        while (i < gt) {
-            uint32_t k = key_of(far_slot(f, i), depth);
-            if (k < pivot)
-                exchange(f, lt++, i++);
-            else if (k > pivot)
-                exchange(f, i, --gt);
-            else
-                ++i;
+        if (lt - lo < hi - gt) {
+            sort_range(lo, lt, depth);
+            lo = gt;
+        } else {
+            sort_range(gt, hi, depth);
+            hi = lt;
         }
-        // The parts below and above by recursion, the equal one by the loop
-        // unless another part is longer: then that one takes the loop, so
-        // that the recursion halves the count at each step.
-        bool deeper = !ends(pivot) && gt - lt > 1;
-        if (lt - lo > gt - lt || hi - gt > gt - lt) {
-            if (deeper)
-                sort_range(t, lt, gt, depth + 4);
-            if (lt - lo < hi - gt) {
-                sort_range(t, lo, lt, depth);
-                lo = gt;
-            } else {
-                sort_range(t, gt, hi, depth);
-                hi = lt;
-            }
-            continue;
-        }
-        sort_range(t, lo, lt, depth);
-        sort_range(t, gt, hi, depth);
-        if (!deeper)
-            return;
-        uint32_t step = gt - lt == hi - lo ? common_part(f, nullptr, lt, gt, depth) : 4;
-        if (step == 0)
-            return;
-        lo = lt;
-        hi = gt;
-        depth += step;
     }
 }
 
@@ -519,13 +473,13 @@ void sort_range(const Sorter* t, int32_t lo, int32_t hi, uint32_t depth)
 
 void far_sort(FarNames* f, int32_t lo, int32_t hi)
 {
-    Sorter t{f, nullptr, hi - lo};
-    while (t.room > few_keyed && !(t.buffer = static_cast<Keyed*>(sys::malloc(size_t(t.room) * sizeof(Keyed)))))
-        t.room /= 2;
-    if (!t.buffer)
-        t.room = 0;
-    sort_range(&t, lo, hi, 0);
-    sys::free(t.buffer);
+    sorter = Sorter{f, nullptr, nullptr, hi - lo};
+    while (sorter.room > 1 && !(sorter.buffer = static_cast<Keyed*>(sys::malloc(size_t(sorter.room) * sizeof(Keyed)))))
+        sorter.room /= 2;
+    if (!sorter.buffer)
+        sorter.room = 0;
+    sort_range(lo, hi, 0);
+    sys::free(sorter.buffer);
 }
 
 bool far_holds_path(FarNames* f, const char* name)
