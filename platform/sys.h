@@ -87,6 +87,15 @@ constexpr int path_size = 128;
 constexpr int path_size = 4096;
 #endif
 
+// Whether tree files of millions of lines are common, as on the hosts:
+// there the search takes quick tests that pay only at that scale, which the
+// 16-bit program leaves out for its size.
+#ifdef SYS_DOS
+constexpr bool large_data = false;
+#else
+constexpr bool large_data = true;
+#endif
+
 // ------------------------------------------------------------------- heap
 
 // A failed allocation returns null and leaves the heap intact.

@@ -54,7 +54,7 @@ inline char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
     if (n > size_t(lim))
         n = size_t(lim);
     char* lf = n ? static_cast<char*>(sys::memchr(p, '\n', n)) : nullptr;
-    if (lf && r->plain && lf - p < lim - 1) {
+    if (sys::large_data && lf && r->plain && lf - p < lim - 1) {
         *len = *text_len = int(lf - p);
         *lf = 0;
         r->at = lf + 1;

@@ -224,7 +224,8 @@ void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patte
     pt->name_len = plain && !sys::strchr(pt->dir_str, '\\') && (ascii || !wide) ? name_len : -1;
     // Only dirwild_str is tried on every line.
     literal_tail(pt->dirwild_str, ignore_case, pt);
-    literal_inner(pt->dirwild_str, ignore_case, pt);
+    if (sys::large_data)
+        literal_inner(pt->dirwild_str, ignore_case, pt);
     // Literals beyond ASCII are left to the matcher, which folds them.
     if (wide) {
         if (pt->first >= 0x80)
@@ -306,7 +307,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first && !(wide && (*line_end & 0x80)))
             continue;
         int n = text_len - int(line_end - line);
-        if (pt.inner_len && !holds_inner(line_end, n, ignore_case, pt, wide))
+        if (sys::large_data && pt.inner_len && !holds_inner(line_end, n, ignore_case, pt, wide))
             continue;
         int perfect;
         // A name beyond ASCII may fold to the plain name: the matcher
