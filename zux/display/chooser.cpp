@@ -448,34 +448,29 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
 {
     if (list) {
         sort_list(list);
-        // Many lines: written in blocks, each put together without the
-        // printf engine, its number counted up in decimal digits.
+        // Many lines: written in blocks, each put together in the buffer
+        // without the printf engine, its number counted up in decimal
+        // digits, which end before the two blanks at the end of `label`.
         sys::hold_output(list_block);
-        char label[12];
-        int digits = 1;
-        label[0] = '0';
+        char label[] = "          0  ";
+        int first = 10;
+        char spare[sizeof label + sys::path_size];
         for (sys::slot_t k = 0; k < list->size; ++k) {
-            int d = digits;
-            while (d > 0 && label[d - 1] == '9')
-                label[--d] = '0';
-            if (d > 0) {
-                ++label[d - 1];
-            } else {
-                sys::memmove(label + 1, label, size_t(digits++));
-                label[0] = '1';
-            }
-            label[digits] = label[digits + 1] = ' ';
-            int at = digits + 2;
+            int i = 10;
+            while (label[i] == '9')
+                label[i--] = '0';
+            if (label[i] == ' ')
+                first = i;
+            label[i] = label[i] == ' ' ? '1' : char(label[i] + 1);
+            int at = int(sizeof label) - 1 - first;
             int n = elementLengthAtNamesetArray(k, list);
-            // The line straight into the buffer, or in two writes.
-            if (char* line = sys::fline(sys::out, at + n)) {
-                sys::memcpy(line, label, size_t(at));
-                copyElementAtNamesetArray(k, line + at, n, list);
-            } else {
-                sys::fwrite(label, at, sys::out);
-                const char* path = path_of(elementAtNamesetArray(k, list));
-                sys::fputline(path, n, sys::out);
-            }
+            // Put together in `spare` where the buffer cannot hold it.
+            char* line = sys::fline(sys::out, at + n);
+            char* to = line ? line : spare;
+            sys::memcpy(to, label + first, size_t(at));
+            copyElementAtNamesetArray(k, to + at, n, list);
+            if (!line)
+                sys::fputline(spare, at + n, sys::out);
         }
         sys::hold_output(0);
         ask(false, list, perfect, list->size);
