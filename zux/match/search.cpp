@@ -331,22 +331,23 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
             continue;
 
         const char* candidate = line;
+        size_t length = size_t(text_len);
         if (relative) {
-            size_t n = sys::strlen(line);
             // A joined path that does not fit names no directory zux can reach.
-            if (prefix_len + n > DD_MAXDIR - 1) {
+            if (prefix_len + length > DD_MAXDIR - 1) {
                 sys::fprintf(sys::err, "Zux: error: path too long ( > %d), skipped: %.*s%s\n",
                              DD_MAXDIR - 1, int(prefix_len), filename, line);
                 continue;
             }
-            sys::memcpy(joined + prefix_len, line, n + 1);
+            sys::memcpy(joined + prefix_len, line, length + 1);
             candidate = joined;
+            length += prefix_len;
         }
         if (!quiet)
-            sys::fputline(candidate, int(sys::strlen(candidate)), sys::out);
+            sys::fputline(candidate, int(length), sys::out);
         // A path already in its list is not added again.
         if (!checkban(candidate, bd))
-            addUniqueToNamesetArray(candidate, perfect ? pm : wm);
+            addUniqueToNamesetArray(candidate, length, perfect ? pm : wm);
     }
     };
     if (wide)

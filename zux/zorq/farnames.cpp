@@ -270,9 +270,8 @@ FarAddr far_string(FarNames* f, const char* t, const char* name)
     return add_string(f, t, length, folded_hash(t, length), name);
 }
 
-bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, const char* name)
+bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, size_t length, const char* name)
 {
-    size_t length = sys::strlen(t);
     uint32_t hash = folded_hash(t, length);
     for (FarAddr s = first_of(f, hash); s; s = read_addr(s)) {
         if (same_path(f, s, t, length, hash))

@@ -29,9 +29,10 @@ void set_far_slot(FarNames* f, int32_t k, sys::FarAddr s);
 
 // A far copy of `t`, in the index. 0 for a null `t`.
 sys::FarAddr far_string(FarNames* f, const char* t, const char* name);
-// Adds a slot with a far copy of `t` unless the set holds a string that
-// names the same directory (eqPath); whether it added it.
-bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, const char* name);
+// Adds a slot with a far copy of `t`, of `length` characters, unless the
+// set holds a string that names the same directory (eqPath); whether it
+// added it.
+bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, size_t length, const char* name);
 // Out of the index; 0 does nothing.
 void release_far_string(FarNames* f, sys::FarAddr s);
 

@@ -100,12 +100,12 @@ void addCopyToNamesetArray(const char* s, nameset set)
         addToNamesetArray(textNew(s), set);
 }
 
-int16_t addUniqueToNamesetArray(const char* s, nameset set)
+int16_t addUniqueToNamesetArray(const char* s, size_t n, nameset set)
 {
     if (!set || !s)
         return 0;
     if (set->far)
-        return zorq::far_add_unique(set->far, set->size, s, resize_name);
+        return zorq::far_add_unique(set->far, set->size, s, n, resize_name);
     if (inNamesetPath(s, set))
         return 0;
     addCopyToNamesetArray(s, set);

@@ -39,9 +39,9 @@ int16_t isEmptyNamesetArray(nameset n);
 void addToNamesetArray(text t, nameset set);
 // Adds a copy of `s`, which stays the caller's.
 void addCopyToNamesetArray(const char* s, nameset set);
-// The same, unless a slot names the same directory (eqPath): 1 when it
-// added.
-int16_t addUniqueToNamesetArray(const char* s, nameset set);
+// Adds a copy of `s`, of `n` characters, unless a slot names the same
+// directory (eqPath): 1 when it added.
+int16_t addUniqueToNamesetArray(const char* s, size_t n, nameset set);
 void putElementAtNamesetArray(text t, sys::slot_t position, nameset set);
 void insertElementAtNamesetArray(text t, sys::slot_t position, nameset set);
 void removeElementAtNamesetArray(sys::slot_t position, nameset set, int16_t FreeAtPos);
