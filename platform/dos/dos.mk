@@ -72,6 +72,17 @@ DOS_OS_SRC := zux/match/search.cpp zux/match/wildmatch.cpp zux/database/lines.cp
     platform/dos/dirs.cpp platform/dos/far.cpp platform/common/farheap.cpp platform/dos/process.cpp
 $(call dos_objs,$(filter-out $(DOS_OS_SRC),$(ZUX_ALL_SRC) $(DOS_SYS_SRC))): DOS_CXXFLAGS += -Oz
 
+# Passes that cost zux more bytes than they save it time, left out: the
+# combining of instructions that their operands make costly, loop invariants
+# moved out, loop headers copied, final values of loops worked out, the
+# prologue moved into the paths that need it, registers saved around calls.
+# They stay for the scanner, which they make 3 % faster, and for the platform
+# files where they make GORVEX.COM smaller.
+DOS_SCAN_SRC := zux/database/scanner.cpp zux/database/direnum.cpp
+DOS_SIZE_SYS_SRC := platform/common/format.cpp platform/common/stdio.cpp platform/common/string.cpp platform/dos/heap.cpp
+$(call dos_objs,$(filter-out $(DOS_SCAN_SRC),$(ZUX_ALL_SRC) $(DOS_SIZE_SYS_SRC))): DOS_CXXFLAGS += \
+    -fno-expensive-optimizations -fno-tree-loop-im -fno-tree-ch -fno-tree-scev-cprop -fno-shrink-wrap -fno-caller-saves
+
 # Test sources see our GoogleTest subset as <gtest/gtest.h>.
 $(DOS_OBJ)/tests/unit/%.o $(DOS_OBJ)/tests/dos/gtest/%.o: DOS_CXXFLAGS += -Itests/dos/gtest
 
