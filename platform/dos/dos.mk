@@ -65,10 +65,10 @@ $(DOS_OBJ)/%.o: %.S platform/dos/dos.mk
 # where -Oz costs time: on the search's path (the line reader, the matcher and
 # the stdio and string routines under them, far memory for its matches) and
 # the scan's (the scanner and the directory calls); and where -Oz makes the
-# code larger: the process start and the removal's name queue.
+# code larger: the process start and the data files' opening and rewriting.
 DOS_OS_SRC := zux/match/search.cpp zux/match/wildmatch.cpp zux/database/lines.cpp \
     platform/common/string.cpp platform/common/stdio.cpp platform/dos/raw.cpp \
-    zux/database/scanner.cpp zux/database/dirqueue.cpp zux/database/direnum.cpp \
+    zux/database/scanner.cpp zux/database/direnum.cpp zux/database/datafile.cpp \
     platform/dos/dirs.cpp platform/dos/far.cpp platform/common/farheap.cpp platform/dos/process.cpp
 $(call dos_objs,$(filter-out $(DOS_OS_SRC),$(ZUX_ALL_SRC) $(DOS_SYS_SRC))): DOS_CXXFLAGS += -Oz
 
