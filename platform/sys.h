@@ -234,13 +234,14 @@ int vfprintf(File* f, const char* fmt, va_list ap);
 int fprintf(File* f, const char* fmt, ...);
 int printf(const char* fmt, ...);
 int fflush(File* f);
-// Gives `f`, a file that fopen opened for writing, a buffer of `size` bytes
-// in place of its own, with what that holds, where the heap has room for it:
-// fewer system calls for a file that takes many writes.
+// Gives `f`, a file that fopen opened for writing or the standard output, a
+// buffer of `size` bytes in place of its own, with what that holds, where
+// the heap has room for it: fewer system calls for a file that takes many
+// writes.
 void fwidebuf(File* f, int size);
-// Keeps what is written to the standard output in a buffer of `size` bytes,
-// where the heap has room, until it is full: for many lines at once. 0 ends
-// that, writing what it kept.
+// Keeps what is written to the standard output until its buffer is full,
+// which takes `size` bytes where the heap has room (fwidebuf, for the rest
+// of the run): for many lines at once. 0 ends that, writing what it kept.
 void hold_output(int size);
 // Room for a line of `n` bytes, which hold no "\n", in the buffer of `f`, a
 // stream that keeps its lines (a file, or the standard output held), with

@@ -217,7 +217,7 @@ File* fopen_work(const char* work, const char* target)
 
 void fwidebuf(File* f, int size)
 {
-    if (size <= f->cap || f->buf != own_buffer(f))
+    if (size <= f->cap || (f->buf != own_buffer(f) && f->buf != out_buf))
         return;
     if (char* wide = static_cast<char*>(malloc(size_t(size)))) {
         memcpy(wide, f->buf, static_cast<size_t>(f->len));
@@ -269,18 +269,10 @@ int fclose(File* f, const char** why)
 
 void hold_output(int size)
 {
-    File* f = &std_out;
-    drain(f);
-    if (f->buf != out_buf)
-        free(f->buf);
-    f->buf = out_buf;
-    f->cap = sizeof out_buf;
-    f->per_line = out_lines;
-    if (char* wide = size > 0 ? static_cast<char*>(malloc(size_t(size))) : nullptr) {
-        f->buf = wide;
-        f->cap = size;
-        f->per_line = false;
-    }
+    fwidebuf(&std_out, size);
+    std_out.per_line = !size && out_lines;
+    if (!size)
+        drain(&std_out);
 }
 
 char* fline(File* f, int n)
