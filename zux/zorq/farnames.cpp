@@ -227,15 +227,15 @@ void far_resize(FarNames* f, sys::slot_t& size, int32_t want, const char* name)
 
 namespace {
 
-// The string at `found` names the directory `t` of that length and hash.
-bool same_path(FarNames* f, FarAddr found, const char* t, size_t length, uint32_t hash)
+// Whether a string of the set names the directory `t`, of that length and
+// hash.
+bool holds(FarNames* f, const char* t, size_t length, uint32_t hash)
 {
-    return hash_of(found) == hash && length_of(found) == length && eqPath(t, far_view(f, found));
-}
-
-FarAddr first_of(const FarNames* f, uint32_t hash)
-{
-    return f->buckets ? read_addr(bucket_of(f, hash)) : 0;
+    for (FarAddr s = f->buckets ? read_addr(bucket_of(f, hash)) : 0; s; s = read_addr(s)) {
+        if (hash_of(s) == hash && length_of(s) == length && eqPath(t, far_view(f, s)))
+            return true;
+    }
+    return false;
 }
 
 FarAddr add_string(FarNames* f, const char* t, size_t length, uint32_t hash, const char* name)
@@ -273,10 +273,8 @@ FarAddr far_string(FarNames* f, const char* t, const char* name)
 bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, size_t length, const char* name)
 {
     uint32_t hash = folded_hash(t, length);
-    for (FarAddr s = first_of(f, hash); s; s = read_addr(s)) {
-        if (same_path(f, s, t, length, hash))
-            return false;
-    }
+    if (holds(f, t, length, hash))
+        return false;
     sys::slot_t at = size;
     far_resize(f, size, int32_t(at) + 1, name);
     set_far_slot(f, at, add_string(f, t, length, hash, name));
@@ -486,12 +484,7 @@ bool far_holds_path(FarNames* f, const char* name)
     if (!name)
         return false;
     size_t length = sys::strlen(name);
-    uint32_t hash = folded_hash(name, length);
-    for (FarAddr s = first_of(f, hash); s; s = read_addr(s)) {
-        if (same_path(f, s, name, length, hash))
-            return true;
-    }
-    return false;
+    return holds(f, name, length, folded_hash(name, length));
 }
 
 }  // namespace zorq
