@@ -92,7 +92,7 @@ char* readline_rest(LineReader* r, char* s, int lim, int* len, int* text_len)
             r->next_cr = find(r->at, '\r', r->end);
             r->next_nul = find(r->at, 0, r->end);
             r->plain = sys::large_data && r->next_cr == r->end && r->next_nul == r->end;
-            if (r->next_nul == r->end)
+            if (sys::large_data && r->next_nul == r->end)
                 return readline(r, s, lim, len, text_len);
         }
     }

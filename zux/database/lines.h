@@ -48,13 +48,17 @@ bool reader_at_end_rest(LineReader* r);
 // in the buffer, ended there by a NUL, or copied into `s` by getline.
 inline char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
 {
+    // The lines taken in line pay on the hosts' files of millions of lines;
+    // the 16-bit program keeps its size.
+    if (!sys::large_data)
+        return readline_rest(r, s, lim, len, text_len);
     char* p = r->at;
     size_t n = size_t(r->end - p);
     // A line of lim - 1 characters or more is getline's to report.
     if (n > size_t(lim))
         n = size_t(lim);
     char* lf = n ? static_cast<char*>(sys::memchr(p, '\n', n)) : nullptr;
-    if (sys::large_data && lf && r->plain && lf - p < lim - 1) {
+    if (lf && r->plain && lf - p < lim - 1) {
         *len = *text_len = int(lf - p);
         *lf = 0;
         r->at = lf + 1;
