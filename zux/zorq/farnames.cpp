@@ -193,10 +193,6 @@ void far_resize(FarNames* f, sys::slot_t& size, int32_t want, const char* name)
         want = 0;
     if (want == size)
         return;
-    if (want == size + 1 && want <= f->room) {
-        set_far_slot(f, size++, 0);
-        return;
-    }
     if (want > 0 && !fits(want, list_slot_bytes)) {
         size = 0;
         malloc_error(name);
@@ -276,7 +272,11 @@ bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, size_t length
     if (holds(f, t, length, hash))
         return false;
     sys::slot_t at = size;
-    far_resize(f, size, int32_t(at) + 1, name);
+    // A slot within the room needs no clearing: it is written at once.
+    if (at < f->room)
+        ++size;
+    else
+        far_resize(f, size, int32_t(at) + 1, name);
     set_far_slot(f, at, add_string(f, t, length, hash, name));
     return true;
 }
