@@ -454,7 +454,6 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
         sys::hold_output(list_block);
         char label[] = "          0  ";
         int first = 10;
-        char spare[sizeof label + sys::path_size];
         for (sys::slot_t k = 0; k < list->size; ++k) {
             int i = 10;
             while (label[i] == '9')
@@ -464,13 +463,8 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
             label[i] = label[i] == ' ' ? '1' : char(label[i] + 1);
             int at = int(sizeof label) - 1 - first;
             int n = elementLengthAtNamesetArray(k, list);
-            // Put together in `spare` where the buffer cannot hold it.
-            char* line = sys::fline(sys::out, at + n);
-            char* to = line ? line : spare;
-            sys::memcpy(to, label + first, size_t(at));
-            copyElementAtNamesetArray(k, to + at, n, list);
-            if (!line)
-                sys::fputline(spare, at + n, sys::out);
+            sys::fwrite(label + first, at, sys::out);
+            sys::fputline(path_of(elementAtNamesetArray(k, list)), n, sys::out);
         }
         sys::hold_output(0);
         ask(false, list, perfect, list->size);
