@@ -10,7 +10,10 @@
 #include "zux/zorq/zuxstack.h"
 
 constexpr const char zux_version[] = "3.0.3";
+// The help text's date; the version and licence texts carry the date of
+// this release.
 constexpr const char zux_date[] = "Nov 25 2001";
+constexpr const char zux_release_date[] = "Jan  1 2027";
 constexpr int16_t default_stack_size = 10;
 constexpr int alias_size = 256;
 
