@@ -88,7 +88,7 @@ bool up(char* path)
 
 }  // namespace
 
-void addCurPathToFile(const char* filename, int* use_HOME, int parents)
+void addCurPathToFile(const char* filename, int* use_HOME, Parents parents)
 {
     getCurPath(tree_dir, DD_MAXDIR, use_HOME);
     // Without a current directory there is nothing true to add.

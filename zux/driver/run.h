@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "zux/database/lines.h"
+#include "zux/database/treefile.h"
 #include "zux/zorq/nameset.h"
 #include "zux/zorq/zuxstack.h"
 
@@ -33,7 +34,7 @@ struct RunState {
     uint8_t stack_hit;
     // treefile holds what +S wrote (lines relative to its directory), until
     // a later -s or -S writes it anew.
-    uint8_t treefile_relative;
+    TreeLines treefile_relative;
     int use_HOME;
     text stackptr;          // belongs to DirStack
 
