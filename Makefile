@@ -52,10 +52,10 @@ $(BUILD)/boot/sector.bin: $(wildcard gorvex/boot/*.asm gorvex/boot/*.inc)
 	@echo "sector image: $$(stat -c %s $@) bytes"
 
 include platform/dos/dos.mk
-# Extra DOS test programs: tests/dos/<name>/<name>.mk, with the rules of dos.mk.
-include $(wildcard tests/dos/*/*.mk)
-include tests/freedos/freedos.mk
-include tests/bench/dos.mk
+# The DOS test programs, the FreeDOS helpers and the benchmarks' programs, from
+# their folders' makefiles with the rules of dos.mk (the sources in the
+# package hold none of them).
+include $(wildcard tests/dos/*/*.mk tests/freedos/freedos.mk tests/bench/dos.mk)
 
 test: setup
 	@$(MAKE) --no-print-directory package host-san
@@ -85,12 +85,13 @@ demo: setup
 	@python3 tests/dos/demo.py --build $(BUILD)
 
 # The FreeDOS-style package: the programs, the manuals of docs/, an LSM and
-# the sources (the tracked files).
+# the sources that build the programs. SITE (where the package is published)
+# and MAINTAINER (a name and address) go into the LSM.
 dist: setup
 	@$(MAKE) --no-print-directory package
 
 package: all
-	@python3 package/mkdist.py --build $(BUILD)
+	@python3 package/mkdist.py --build $(BUILD) --site "$(SITE)" --maintainer "$(MAINTAINER)"
 
 run: setup
 	@$(MAKE) --no-print-directory package

@@ -26,10 +26,10 @@ set_source_files_properties(${GORVEX_SECTOR_SOURCE} PROPERTIES
 add_library(gorvex_parts OBJECT ${GORVEX_SOURCES} ${GORVEX_SECTOR_SOURCE})
 add_executable(gorvex gorvex/main.cpp $<TARGET_OBJECTS:gorvex_parts> ${POSIX_OBJECTS})
 
-if(NOT ZUX_TESTS)
+file(GLOB GORVEX_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gorvex/unit/*.cpp)
+if(NOT ZUX_TESTS OR NOT GORVEX_UNIT_TESTS)
   return()
 endif()
-file(GLOB GORVEX_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gorvex/unit/*.cpp)
 add_executable(test_gorvex ${GORVEX_UNIT_TESTS} $<TARGET_OBJECTS:gorvex_parts> ${FAKE_OBJECTS})
 target_compile_definitions(test_gorvex PRIVATE SYS_FAKE)
 target_link_libraries(test_gorvex GTest::gtest_main)

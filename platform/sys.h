@@ -443,8 +443,11 @@ int cprintf(const char* fmt, ...);
 int getch();
 constexpr int scan_resized = 0x100;
 
-// ----------------------------------------------------------------- gorvex
+// ------------------------------- the command line's FCBs, version, print
 
+// What a DOS program of gorvex's kind reads and writes through DOS itself:
+// DOS's print-string service, its version, and the command line as DOS
+// parses it into the two default file control blocks.
 void print_dollar(const char* s);   // DOS print string: text up to '$', bytes as they are
 int dos_major_version();            // 0 for DOS 1
 

@@ -1,9 +1,13 @@
-"""What the test suites share: their command line (--build, -k) and the
+"""What the test suites share: their command line (--build, -k), the
 lines of their results, "PASS name", or "FAIL name" with why, and the
-closing "N passed, N failed"."""
+closing "N passed, N failed"; and the test programs that the tree's unit
+tests make, so that a runner knows which must have run."""
 import argparse
+import glob
 import os
 import traceback
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def arguments(*extra):
@@ -45,3 +49,24 @@ def summary(verdicts, skipped=0):
     failed = len(verdicts) - passed
     print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 1 if failed else 0
+
+
+def unit_folders():
+    """The folders of tests/unit that hold tests."""
+    return sorted(os.path.basename(d) for d in glob.glob(os.path.join(TOP, "tests", "unit", "*"))
+                  if glob.glob(os.path.join(d, "*.cpp")))
+
+
+def host_unit_programs():
+    """The host unit-test programs that the build makes: test_<folder> for
+    each folder of tests/unit, and test_gorvex."""
+    return [f"test_{sub}" for sub in unit_folders()] + ["test_gorvex"]
+
+
+def dos_unit_programs():
+    """The DOS unit-test programs that the build makes (tests/dos/gtest's
+    makefile): T and the first seven letters of each folder of tests/unit
+    with files that are neither *_host.cpp nor *_fake.cpp."""
+    return [f"T{sub[:7].upper()}.EXE" for sub in unit_folders()
+            if any(not p.endswith(("_host.cpp", "_fake.cpp"))
+                   for p in glob.glob(os.path.join(TOP, "tests", "unit", sub, "*.cpp")))]

@@ -33,18 +33,12 @@ ZUX_ALL_SRC := $(shell find zux -name '*.cpp' | sort)
 ZUX_MAIN_SRC := zux/driver/main.cpp
 ZUX_PARTS_SRC := $(filter-out $(ZUX_MAIN_SRC),$(ZUX_ALL_SRC))
 GORVEX_SRC := $(wildcard gorvex/*.cpp gorvex/*.S)
-PROOF_SRC := $(wildcard tests/dos/proof/*.cpp)
-GTEST_SRC := $(wildcard tests/dos/gtest/*.cpp)
 START_EXE := $(DOS_OBJ)/platform/dos/start_exe.o
 START_COM := $(DOS_OBJ)/platform/dos/start_com.o
 
-# tests/unit/<sub>/*.cpp without the host-only *_host.cpp and *_fake.cpp.
-dos_test_src = $(filter-out %_host.cpp %_fake.cpp,$(wildcard tests/unit/$(1)/*.cpp))
-dos_test_name = T$(shell echo $(1) | cut -c1-7 | tr a-z A-Z)
-DOS_TEST_SUBS := $(foreach s,$(notdir $(wildcard tests/unit/*)),$(if $(call dos_test_src,$(s)),$(s)))
-DOS_TESTS := $(foreach s,$(DOS_TEST_SUBS),$(DOS)/$(call dos_test_name,$(s)).EXE)
-
-DOS_PROGRAMS := $(DOS)/ZUX.EXE $(DOS)/GORVEX.COM $(DOS)/PROOF.EXE $(DOS)/LAUNCH.COM $(DOS_TESTS)
+# The programs; the test programs add themselves to `dos` from the test
+# folders' own makefiles, which the sources in the package leave out.
+DOS_PROGRAMS := $(DOS)/ZUX.EXE $(DOS)/GORVEX.COM
 
 .PHONY: dos
 dos: $(DOS_PROGRAMS)
@@ -83,9 +77,6 @@ DOS_SIZE_SYS_SRC := platform/common/format.cpp platform/common/stdio.cpp platfor
 $(call dos_objs,$(filter-out $(DOS_SCAN_SRC),$(ZUX_ALL_SRC) $(DOS_SIZE_SYS_SRC))): DOS_CXXFLAGS += \
     -fno-expensive-optimizations -fno-tree-loop-im -fno-tree-ch -fno-tree-scev-cprop -fno-shrink-wrap -fno-caller-saves
 
-# Test sources see our GoogleTest subset as <gtest/gtest.h>.
-$(DOS_OBJ)/tests/unit/%.o $(DOS_OBJ)/tests/dos/gtest/%.o: DOS_CXXFLAGS += -Itests/dos/gtest
-
 # The platform is an archive, so that a program takes only the pieces it uses.
 $(DOS_LIBSYS): $(call dos_objs,$(DOS_SYS_SRC))
 	@rm -f $@
@@ -107,9 +98,6 @@ $(DOS)/$(1).EXE: $(START_EXE) $(2) $(DOS_LIBSYS) platform/dos/exe.ld $(MKEXE)
 endef
 
 $(eval $(call dos_exe,ZUX,$(call dos_objs,$(ZUX_ALL_SRC))))
-$(eval $(call dos_exe,PROOF,$(call dos_objs,$(PROOF_SRC))))
-$(foreach s,$(DOS_TEST_SUBS),$(eval $(call dos_exe,$(call dos_test_name,$(s)),\
-    $(call dos_objs,$(call dos_test_src,$(s)) $(ZUX_PARTS_SRC) $(GTEST_SRC)))))
 
 $(DOS)/GORVEX.COM: $(START_COM) $(call dos_objs,$(GORVEX_SRC)) $(DOS_LIBSYS) platform/dos/com.ld
 	@echo "  LINK $@"
@@ -131,7 +119,5 @@ $(DOS)/$(1).COM: $(2)
 	@echo "  NASM $$<"
 	@nasm -f bin -o $$@ $$<
 endef
-
-$(eval $(call nasm_com,LAUNCH,tests/dos/launcher/launch.asm))
 
 -include $(shell find $(DOS_OBJ) -name '*.d' 2>/dev/null)

@@ -6,9 +6,9 @@
 
 #include <map>
 
-#include "platform/fake/gorvex.h"
+#include "platform/fake/disk.h"
 
-namespace fake::gorvex {
+namespace fake::absdisk {
 
 namespace {
 
@@ -47,11 +47,11 @@ void fail_writes(uint16_t status)
     write_failure = status;
 }
 
-}  // namespace fake::gorvex
+}  // namespace fake::absdisk
 
 namespace sys {
 
-using namespace fake::gorvex;
+using namespace fake::absdisk;
 
 namespace {
 // Only sector 0 exists; anything else fails as a sector not found.

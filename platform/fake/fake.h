@@ -72,6 +72,15 @@ void disk_room(long bytes);
 // again. Kept by reset().
 void set_exit(void (*fn)(int status));
 
+// ------------------------------------------- the command line's FCBs
+// Back to DOS 5 and two blank FCBs with no drive (not done by reset()).
+void reset_command_line();
+// What sys::dos_major_version reports.
+void set_version(int major);
+// FCB `n` (0 or 1): drive 0 for none, 1 for A:; a name of up to 11 characters
+// in directory form, blank padded here.
+void set_fcb(int n, uint8_t drive, const char* name);
+
 // ---------------------------------------------------------- environment
 void set_env(const char* name, const char* value);   // null value unsets
 // What sys::home_dir gives from now on: null, as on DOS, until this is set.

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """The package that make dist builds, BUILD/dist/ZUX.ZIP: its layout and
 names (8.3, upper case), its description file (LSM), the programs, manuals
-and sources in it, and the package installed on a DOSBox drive, where
-ZUX -v and GORVEX run from its BIN through the PATH.
+and sources in it (no two names alike once DOS cuts them to 8.3; what builds
+the programs, and it builds them), and the package installed on a DOSBox
+drive, where ZUX -v and GORVEX run from its BIN through the PATH.
 
     python3 tests/dist/run_tests.py --build build [-k TEXT]
 
 One line per check, then "N passed, N failed"."""
+import collections
 import io
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,8 +34,14 @@ CONTENTS = {
     "DOC/ZUX/LICENSE.TXT": "docs/LICENSE.TXT",
     "SOURCE/ZUX/SOURCES.ZIP": None,
 }
-LSM_FIELDS = ("Title", "Version", "Entered-date", "Description", "Keywords", "Author",
-              "Maintained-by", "Platforms", "Copying-policy")
+# The fields of a FreeDOS package's LSM, which its package tools and its
+# package list read.
+LSM_FIELDS = ("Title", "Version", "Entered-date", "Description", "Summary", "Keywords", "Author",
+              "Maintained-by", "Primary-site", "Alternate-site", "Original-site", "Platforms",
+              "Copying-policy", "Wiki-site")
+# What builds the programs; nothing else of the repository, least of all the
+# DOS kits of the tests, whose licences are not the package's.
+SOURCE_TOPS = {"CMakeLists.txt", "Makefile", "README.md", "docs", "gorvex", "platform", "shell", "zux"}
 DOS_NAME = re.compile(r"[A-Z0-9_~!#$%&@^(){}'-]{1,8}(\.[A-Z0-9_~!#$%&@^(){}'-]{1,3})?")
 # Where the package is unpacked on C:, as the FreeDOS package tools put it.
 INSTALL = "C:/FDOS"
@@ -65,6 +75,43 @@ def check_layout(build):
     assert not bad, f"names that are not 8.3 upper case: {bad}"
 
 
+def dos_names(name):
+    """The 8.3 names that DOS, or an unzip for DOS, may give NAME: the part
+    before the first dot or before the last one cut to 8 characters, the rest
+    to 3, the other dots dropped, upper case."""
+    forms = set()
+    for cut in (name.find("."), name.rfind(".")):
+        base, ext = (name, "") if cut <= 0 else (name[:cut], name[cut + 1:])
+        base, ext = base.replace(".", "")[:8], ext.replace(".", "")[:3]
+        forms.add((base + ("." + ext if ext else "")).upper())
+    return forms
+
+
+def clashes(paths):
+    """The names of a folder that DOS's 8.3 form of them cannot tell apart."""
+    seen = collections.defaultdict(set)
+    for path in paths:
+        parts = path.rstrip("/").split("/")
+        for i, part in enumerate(parts):
+            for form in dos_names(part):
+                seen[("/".join(parts[:i]), form)].add(part)
+    return sorted(tuple(sorted(v)) for v in seen.values() if len(v) > 1)
+
+
+def source_zip(build):
+    with package(build) as z:
+        return zipfile.ZipFile(io.BytesIO(z.read("SOURCE/ZUX/SOURCES.ZIP")))
+
+
+def check_dos_names(build):
+    with package(build) as z:
+        outer = z.namelist()
+    inner = source_zip(build).namelist()
+    for where, names in (("the package", outer), ("SOURCES.ZIP", inner)):
+        bad = clashes(names)
+        assert not bad, f"names of {where} alike in 8.3: {bad}"
+
+
 def check_copies(build):
     with package(build) as z:
         for name, source in CONTENTS.items():
@@ -78,6 +125,8 @@ def check_lsm(build):
         fields = lsm_fields(z.read("APPINFO/ZUX.LSM"))
     missing = [f for f in LSM_FIELDS if f not in fields]
     assert not missing, f"fields missing from the LSM: {missing}"
+    extra = [f for f in fields if f not in LSM_FIELDS]
+    assert not extra, f"fields no LSM has: {extra}"
     assert re.fullmatch(r"\d{4}-\d\d-\d\d", fields["Entered-date"]), fields["Entered-date"]
     assert fields["Copying-policy"] == "MIT", fields["Copying-policy"]
 
@@ -90,15 +139,32 @@ def tracked_files():
 
 
 def check_sources(build):
-    with package(build) as z:
-        inner = zipfile.ZipFile(io.BytesIO(z.read("SOURCE/ZUX/SOURCES.ZIP")))
+    inner = source_zip(build)
     files = {n for n in inner.namelist() if not n.endswith("/")}
-    tracked = tracked_files()
-    assert files == tracked, (f"not tracked: {sorted(files - tracked)[:10]}; "
+    tracked = {n for n in tracked_files() if n.split("/")[0] in SOURCE_TOPS}
+    assert files == tracked, (f"not sources of the programs: {sorted(files - tracked)[:10]}; "
                               f"missing: {sorted(tracked - files)[:10]}")
     for name in sorted(files):
         with open(os.path.join(TOP, name), "rb") as f:
             assert inner.read(name) == f.read(), f"{name} differs from the work tree"
+        assert b"GNU GENERAL PUBLIC LICENSE" not in inner.read(name), f"{name} holds the GPL"
+
+
+def check_sources_build(build):
+    """The sources alone, unpacked into a folder of their own, build the
+    very programs of the package."""
+    tmp = tempfile.mkdtemp(prefix="zux-sources-")
+    try:
+        source_zip(build).extractall(tmp)
+        jobs = str(os.cpu_count() or 2)
+        r = subprocess.run(["make", "-C", tmp, "-j", jobs, "dos"], capture_output=True, text=True)
+        assert r.returncode == 0, f"make dos failed:\n{(r.stdout + r.stderr)[-2000:]}"
+        with package(build) as z:
+            for name in ("ZUX.EXE", "GORVEX.COM"):
+                with open(os.path.join(tmp, "build", "dos", name), "rb") as f:
+                    assert f.read() == z.read(f"BIN/{name}"), f"{name} built from the sources differs"
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 def check_installed(build):
@@ -131,7 +197,9 @@ CHECKS = [
     ("the package holds the programs, manuals, LSM and sources under 8.3 names", check_layout),
     ("BIN and DOC hold the programs built and the manuals of docs/", check_copies),
     ("APPINFO/ZUX.LSM has the fields of an LSM", check_lsm),
-    ("SOURCES.ZIP holds the tracked files as the work tree has them", check_sources),
+    ("no two names of the package or of SOURCES.ZIP are alike in 8.3", check_dos_names),
+    ("SOURCES.ZIP holds what builds the programs, as the work tree has it", check_sources),
+    ("the programs built from SOURCES.ZIP alone are those of BIN", check_sources_build),
     ("installed on a DOSBox drive, ZUX -v and GORVEX run from its BIN", check_installed),
 ]
 

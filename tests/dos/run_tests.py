@@ -14,7 +14,7 @@ sys.path.insert(0, HERE)
 import dosrun  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(HERE))
-from verdict import arguments, failure, summary, verdict  # noqa: E402
+from verdict import arguments, dos_unit_programs, failure, summary, verdict  # noqa: E402
 
 
 def unit_check(r):
@@ -25,9 +25,16 @@ def unit_check(r):
     assert r.status == 0 and "[  PASSED  ]" in out, why + (f"\nstderr {r.stderr!r}" if r.stderr else "")
 
 
+# Every program that the unit tests make, built or not: one that is missing
+# fails rather than drops out.
 def unit_cases(build):
-    return [dosrun.Case(f"unit {os.path.basename(p)}", os.path.basename(p), check=unit_check)
-            for p in sorted(glob.glob(os.path.join(build, "dos", "T*.EXE")))]
+    return [dosrun.Case(f"unit {name}", name, check=unit_check) for name in dos_unit_programs()]
+
+
+def not_built(build, case):
+    """Whether the case runs a program of BUILD/dos that is not there."""
+    program = case.program
+    return not any(c in program for c in "/\\:") and not os.path.isfile(os.path.join(build, "dos", program))
 
 
 def module_cases(build, broken):
@@ -38,7 +45,10 @@ def module_cases(build, broken):
             spec = importlib.util.spec_from_file_location(f"cases_{name}", path)
             module = importlib.util.module_from_spec(spec)
             spec.loader.exec_module(module)
-            found += module.cases(build)
+            cases = module.cases(build)
+            if not cases:
+                broken.append((f"cases/{name}.py", "it has no cases"))
+            found += cases
         except Exception:
             broken.append((f"cases/{name}.py", traceback.format_exc()))
     return found
@@ -50,6 +60,8 @@ def main():
     broken = []
     cases = [c for c in unit_cases(build) + module_cases(build, broken) if args.k in c.name]
     verdicts = [failure(name, f"cannot load its cases\n{why}") for name, why in broken]
+    verdicts += [failure(c.name, f"{c.program} was not built") for c in cases if not_built(build, c)]
+    cases = [c for c in cases if not not_built(build, c)]
     try:
         results = dosrun.run(cases, build=build) if cases else []
     except Exception:

@@ -9,12 +9,13 @@ foreach(name ${FUZZ_NAMES})
 endforeach()
 
 # gorvex takes its arguments through the host's FCB parse: the host backend's
-# gorvex and disk services in place of the fake's, the rest of the fake platform.
+# command line and disk services in place of the fake's, the rest of the fake
+# platform.
 set(FUZZ_GORVEX_FAKE ${FAKE_SOURCES})
-list(FILTER FUZZ_GORVEX_FAKE EXCLUDE REGEX "platform/fake/(gorvex|disk)\\.cpp$")
+list(FILTER FUZZ_GORVEX_FAKE EXCLUDE REGEX "platform/fake/(cmdline|disk)\\.cpp$")
 add_executable(fuzz_gorvex tests/fuzz/gorvex.cpp $<TARGET_OBJECTS:gorvex_parts>
                $<TARGET_OBJECTS:platform_common> ${FUZZ_GORVEX_FAKE}
-               ${CMAKE_SOURCE_DIR}/platform/posix/gorvex.cpp ${CMAKE_SOURCE_DIR}/platform/posix/disk.cpp)
+               ${CMAKE_SOURCE_DIR}/platform/posix/cmdline.cpp ${CMAKE_SOURCE_DIR}/platform/posix/disk.cpp)
 target_compile_definitions(fuzz_gorvex PRIVATE SYS_FAKE)
 target_link_options(fuzz_gorvex PRIVATE -fsanitize=fuzzer)
 

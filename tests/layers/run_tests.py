@@ -12,10 +12,14 @@ from the top:
     zux/zorq
     platform
 
-gorvex stands beside zux, on the platform. The checks:
+gorvex stands beside zux, on the platform. Within a layer only these
+arrows run: zux/match and zux/stack -> zux/database (the data files and
+their line reader), zux/stack -> zux/display (the chooser shows the stack);
+the database takes nothing from beside it. The checks:
 - every quoted include names a file of the tree;
 - no circle of modules;
-- no arrow from a layer to one above it, and none between zux and gorvex;
+- no arrow from a layer to one above it, none between zux and gorvex, and
+  none within a layer but those above;
 - the absolute disk services (platform/disk.h) are gorvex's alone;
 - zux and gorvex take from the compiler only its freestanding headers.
 
@@ -39,6 +43,8 @@ LAYERS = {
     "gorvex": 4,
     "platform": 1,
 }
+SIDEWAYS = {("zux/match", "zux/database"), ("zux/stack", "zux/database"),
+            ("zux/stack", "zux/display")}
 FREESTANDING = {"stdint.h", "stddef.h"}
 GORVEX_ONLY = "platform/disk"
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -118,7 +124,8 @@ def wrong_way(arrows):
             if a == b:
                 continue
             crosses = {a.split("/")[0], b.split("/")[0]} == {"zux", "gorvex"}
-            if crosses or LAYERS[b] > LAYERS[a]:
+            sideways = LAYERS[b] == LAYERS[a] and (a, b) not in SIDEWAYS
+            if crosses or sideways or LAYERS[b] > LAYERS[a]:
                 bad.append(f"{mod} -> {t}")
     return bad
 
@@ -153,7 +160,8 @@ def main():
         ("every folder has a layer", check(not unknown, "no layer for " + ", ".join(unknown))),
         ("every include names a file", check(not missing, "\n".join(missing))),
         ("no circle of modules", check(not circle, " -> ".join(circle or []))),
-        ("no arrow up a layer or between the programs", check(not upward, "\n".join(upward))),
+        ("no arrow up a layer, between the programs or sideways but the allowed",
+         check(not upward, "\n".join(upward))),
         ("the disk services are gorvex's", check(not disk, "\n".join(disk))),
         ("only freestanding compiler headers", check(not angled, "\n".join(angled))),
     ]

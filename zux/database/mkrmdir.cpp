@@ -6,7 +6,7 @@
 #include "zux/database/dirqueue.h"
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
-#include "zux/database/scanner.h"
+#include "zux/database/curdir.h"
 #include "zux/database/treefile.h"
 #include "zux/zorq/error.h"
 #include "zux/zorq/text.h"
@@ -208,12 +208,12 @@ void makeDir(char* path, const char* treefile, int* use_HOME)
         return;
     }
     if (sys::chdir(path) == 0) {
-        addCurPathToFile(treefile, use_HOME, 0);
+        addCurPathToFile(treefile, use_HOME, pathOnly);
         come_back(start_dir);
     }
 }
 
-void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
+void deleteDir(char* path, const char* treefile, Removal recursive, int* use_HOME)
 {
     zux_fixpath(path, DD_MAXDIR);
     changeDisk(path, use_HOME);
@@ -238,7 +238,7 @@ void deleteDir(char* path, const char* treefile, int recursive, int* use_HOME)
         zux_warn("Cannot remove directory: %s\n", path);
         return;
     }
-    if (!recursive) {
+    if (recursive == removeOne) {
         if (sys::rmdir(path) != 0) {
             zux_warn("Cannot remove directory: %s\n", path);
             return;

@@ -1,6 +1,7 @@
 // The disk scanner and the drive change of a path.
 #include "zux/database/scanner.h"
 
+#include "zux/database/curdir.h"
 #include "zux/database/datafile.h"
 #include "zux/database/direnum.h"
 #include "zux/database/dirqueue.h"
@@ -33,16 +34,16 @@ DataFile scan_out;   // the tree file being written
 char fallback[DD_MAXDIR];
 
 
-bool open_output(DataFile* out, const char* name, int append)
+bool open_output(DataFile* out, const char* name, TreeWrite append)
 {
-    return append ? data_append(out, name) : data_rewrite(out, name);
+    return append == appendTree ? data_append(out, name) : data_rewrite(out, name);
 }
 
 // The first fallback tree file that opens, in the scan's own mode: an append
 // adds to what the fallback holds (it may be the home directory's tree data
 // file) and never replaces it. Its name goes into `treefile` only then, so
 // that a failed attempt leaves the caller's name.
-bool open_fallback(DataFile* out, char* treefile, int append)
+bool open_fallback(DataFile* out, char* treefile, TreeWrite append)
 {
     char* name = fallback;
     for (const char* var : fallback_vars) {
@@ -173,29 +174,6 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
 
 }  // namespace
 
-bool save_start(char* saved)
-{
-    if (sys::getcwd(saved, DD_MAXDIR) && sys::chdir(saved) == 0)
-        return true;
-    sys::fputs("Zux: error: cannot come back to the current directory; nothing done.\n", sys::err);
-    return false;
-}
-
-void changeDisk(char* path, int* use_HOME)
-{
-    if (!path || !has_drive(path))
-        return;
-    int drive = sys::tolower(static_cast<unsigned char>(path[0])) - 'a';
-    sys::setdisk(drive);
-    if (sys::getdisk() != drive)
-        return;
-    if (use_HOME && *use_HOME)
-        return;
-    sys::memmove(path, path + 2, sys::strlen(path + 2) + 1);
-    if (!path[0])
-        sys::strcpy(path, "/");
-}
-
 bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
 {
     if (!dir)
@@ -228,7 +206,7 @@ bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
     return false;
 }
 
-void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_HOME)
+void scanDisk(char* path, char* treefile, TreeLines scanreldir, TreeWrite append, int* use_HOME)
 {
     int offset = 0;
     zux_fixpath(path, DD_MAXDIR);
@@ -244,7 +222,7 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
     // Said before the wait, also where the standard output goes out in blocks.
     sys::fflush(sys::out);
     changeDisk(path, use_HOME);
-    if (scanreldir) {
+    if (scanreldir == relativePaths) {
         char root[DD_MAXDIR];
         bool entered = sys::chdir(path) == 0;
         bool known = entered && stored_cwd(root, use_HOME);
@@ -268,9 +246,9 @@ void scanDisk(char* path, char* treefile, int scanreldir, int append, int* use_H
     if (!open_output(&out, treefile, append)) {
         if (sys::runs_overlap && out.busy)
             return;
-        if (scanreldir || !open_fallback(&out, treefile, append)) {
+        if (scanreldir == relativePaths || !open_fallback(&out, treefile, append)) {
             sys::fputs("Zux: error opening treefile for write.\n", sys::err);
-            if (!scanreldir)
+            if (scanreldir == fullPaths)
                 sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
             return;
         }

@@ -5,8 +5,8 @@
 #include "zux/database/datafile.h"
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
-#include "zux/match/wildmatch.h"
 #include "zux/zorq/error.h"
+#include "zux/zorq/text.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ bool up(char* path)
 
 }  // namespace
 
-void addCurPathToFile(const char* filename, int* use_HOME, int parents)
+void addCurPathToFile(const char* filename, int* use_HOME, Parents parents)
 {
     getCurPath(tree_dir, DD_MAXDIR, use_HOME);
     // Without a current directory there is nothing true to add.
@@ -141,44 +141,36 @@ void writeList(const char* filename, nameset n)
 
 namespace {
 
-// The patterns of a directory and of every path below it. A star crosses
-// separators, so "/UTIL/*" takes /UTIL/BIN/X but /UTILS is not taken. The
-// directory's own characters are taken literally (a '.' too: a pattern
-// ending in "*." or "*.*" is read in a way of its own), so that the
-// directory [ab] does not take a and b.
+// A directory in stored form, and its length: a subtree's top.
 struct Subtree {
-    char dir[2 * DD_MAXDIR];
-    char below[2 * DD_MAXDIR + 2];
+    const char* dir;
+    size_t len;
 };
 
-void subtree_of(const char* string, Subtree& t)
+Subtree subtree_of(const char* string)
 {
     sys::strncpy(tree_dir, string, DD_MAXDIR - 1);
     tree_dir[DD_MAXDIR - 1] = 0;
     zux_fixpath(tree_dir, DD_MAXDIR);
-    char* to = t.dir;
-    for (const char* p = tree_dir; *p; ++p) {
-        if (sys::strchr("*?[\\.", *p))
-            *to++ = '\\';
-        *to++ = *p;
-    }
-    *to = 0;
-    sys::strcpy(t.below, t.dir);
-    sys::strcat(t.below, "/*");
+    return Subtree{tree_dir, sys::strlen(tree_dir)};
 }
 
+// `path` is the directory or lies below it, its characters taken as they
+// are: /UTIL takes /UTIL/BIN/X but not /UTILS. A root ends in its separator
+// and takes itself alone.
 bool in_subtree(const char* path, const Subtree& t)
 {
-    int ic = sys::names_ignore_case();
-    return dd_match(path, t.dir, ic) || dd_match(path, t.below, ic);
+    if (sys::strlen(path) < t.len || !samePathPrefix(path, t.dir, t.len))
+        return false;
+    char next = path[t.len];
+    return next == 0 || (next == '/' && t.dir[t.len - 1] != '/');
 }
 
 }  // namespace
 
 void rmDirFromList(const char* string, nameset n)
 {
-    Subtree t;
-    subtree_of(string, t);
+    Subtree t = subtree_of(string);
     for (sys::slot_t i = 0; i < getSizeOfNamesetArray(n);) {
         const char* path = elementAtNamesetArray(i, n);
         if (path && in_subtree(path, t))
@@ -206,8 +198,7 @@ void cleanTreeFile(const char* filename, const char* dir)
         sys::fclose(from);
         return;
     }
-    Subtree t;
-    subtree_of(dir, t);
+    Subtree t = subtree_of(dir);
     LineReader reader{from};
     while (next_tree_line(&reader, tree_line)) {
         if (!in_subtree(tree_line, t) || !path_gone(tree_line))

@@ -18,9 +18,12 @@ void rmDriveLetter(char* path, int* use_HOME);
 // The current directory in stored form; empty when the platform cannot
 // report it.
 void getCurPath(char* buffer, int size, int* use_HOME);
+// Whether addCurPathToFile adds the directory alone or with its ancestors;
+// a test's result converts (false, true).
+enum Parents { pathOnly, withParents };
 // Appends the current directory (and, with `parents`, its ancestors below
 // the root, nearest first) to `filename`.
-void addCurPathToFile(const char* filename, int* use_HOME, int parents);
+void addCurPathToFile(const char* filename, int* use_HOME, Parents parents);
 // Overwrites `filename` with the elements of `n`, one a line.
 void writeList(const char* filename, nameset n);
 // Removes from `n` the directory `string` and every path below it, case
@@ -35,5 +38,4 @@ bool path_gone(const char* path);
 
 // How the lines of a tree file name directories: as full paths, or relative
 // to the directory the file lists (the flag of the scan and the search).
-constexpr int fullPaths = 0;
-constexpr int relativePaths = 1;
+enum TreeLines { fullPaths, relativePaths };

@@ -58,7 +58,7 @@ static int letterOption(RunState* run, const char* arg)
     char sign = arg[0];
     char letter = arg[1];
     if (letter == '\0' || sys::isdigit(letter))
-        return stackMove(run, arg, sign == '-');
+        return stackMove(run, arg, StackWay(sign == '-'));
     bool known = false;
     for (const Flag& f : flags) {
         if (f.sign == sign && f.letter == letter) {
@@ -73,14 +73,14 @@ static int letterOption(RunState* run, const char* arg)
         commandScan(run);
         return 0;
     case 'a':
-        commandAdd(run, run->treefile, arg[2] == 'a');
+        commandAdd(run, run->treefile, Parents(arg[2] == 'a'));
         return 0;
     case 'e':
-        commandAdd(run, run->extratreefile, arg[2] == 'e');
+        commandAdd(run, run->extratreefile, Parents(arg[2] == 'e'));
         return 0;
     case 'b':
     case 'B':
-        commandAdd(run, run->banfile, 0);
+        commandAdd(run, run->banfile, pathOnly);
         return 0;
     case 'l':
         commandAlias(run);

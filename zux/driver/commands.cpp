@@ -2,6 +2,7 @@
 #include "zux/driver/commands.h"
 
 #include "platform/sys.h"
+#include "zux/database/curdir.h"
 #include "zux/database/datafile.h"
 #include "zux/database/mkrmdir.h"
 #include "zux/database/lines.h"
@@ -43,7 +44,7 @@ static void stackMoved(RunState* run)
     }
 }
 
-int stackMove(RunState* run, const char* arg, int push)
+int stackMove(RunState* run, const char* arg, StackWay way)
 {
     // The count is the leading digits after the sign (atoi stops at the
     // first other character).
@@ -54,7 +55,7 @@ int stackMove(RunState* run, const char* arg, int push)
     }
     ensureStackRead(run);
     int16_t by = int16_t(count);
-    run->stackptr = push ? stack_push(run->DirStack, by) : stack_pop(run->DirStack, by);
+    run->stackptr = way == stackPush ? stack_push(run->DirStack, by) : stack_pop(run->DirStack, by);
     stackMoved(run);
     return 0;
 }
@@ -87,11 +88,11 @@ static void stackDrive(RunState* run, const char* arg)
 // -s and -S write the tree file anew with full paths, whatever +S made it.
 void commandScan(RunState* run)
 {
-    run->treefile_relative = 0;
+    run->treefile_relative = fullPaths;
     scanDisk(run->rootdir, run->treefile, fullPaths, writeTree, &run->use_HOME);
 }
 
-void commandAdd(RunState* run, char* filename, int parents)
+void commandAdd(RunState* run, char* filename, Parents parents)
 {
     addCurPathToFile(filename, &run->use_HOME, parents);
 }
@@ -111,15 +112,14 @@ static bool relativeTreeFile(char* dest, const char* dir)
 // add to a tree file.
 static void scan(RunState* run, const OptionWord& w, const char* arg)
 {
-    bool relative = w.mode & relativeLines;
-    if (relative && !relativeTreeFile(run->treefile, arg))
+    TreeLines lines = w.mode & relativeLines ? relativePaths : fullPaths;
+    if (lines == relativePaths && !relativeTreeFile(run->treefile, arg))
         return;
     sys::strcpy(run->scandir, arg);
     if (!(w.mode & appendLines))
-        run->treefile_relative = relative;
-    scanDisk(run->scandir, w.mode & onExtra ? run->extratreefile : run->treefile,
-             relative ? relativePaths : fullPaths, w.mode & appendLines ? appendTree : writeTree,
-             &run->use_HOME);
+        run->treefile_relative = lines;
+    scanDisk(run->scandir, w.mode & onExtra ? run->extratreefile : run->treefile, lines,
+             w.mode & appendLines ? appendTree : writeTree, &run->use_HOME);
 }
 
 static void makeOrRemove(RunState* run, const OptionWord& w, const char* arg)

@@ -3,16 +3,20 @@
 // Those returning int give 1 when the command ended the run.
 #pragma once
 
+#include "zux/database/treefile.h"
 #include "zux/driver/run.h"
 
 // The stack file read, once in a run.
 void ensureStackRead(RunState* run);
 // "-" / "+" with an optional count: push (push 1) or pop (push 0).
-int stackMove(RunState* run, const char* arg, int push);
+// Which way a stack command moves along the ring; whether it is a push
+// converts (false, true).
+enum StackWay { stackPop, stackPush };
+int stackMove(RunState* run, const char* arg, StackWay way);
 // "=": show the stack and let the user pick an entry.
 int stackShow(RunState* run);
 void commandScan(RunState* run);
-void commandAdd(RunState* run, char* filename, int parents);
+void commandAdd(RunState* run, char* filename, Parents parents);
 void commandAlias(RunState* run);
 // The names of the tree files' directories that begin with `word`, sorted,
 // one a line.

@@ -1,6 +1,7 @@
 // The search-and-change flow: the target from a stack command, direct CD
 // mode or the search, then the change of drive and directory and the stack.
 #include "platform/sys.h"
+#include "zux/database/curdir.h"
 #include "zux/database/datafile.h"
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"

@@ -6,11 +6,15 @@
 #include <stdint.h>
 
 #include "zux/database/lines.h"
+#include "zux/database/treefile.h"
 #include "zux/zorq/nameset.h"
 #include "zux/zorq/zuxstack.h"
 
 constexpr const char zux_version[] = "3.0.3";
+// The help text's date; the version and licence texts carry the date of
+// this release.
 constexpr const char zux_date[] = "Nov 25 2001";
+constexpr const char zux_release_date[] = "Jan  1 2027";
 constexpr int16_t default_stack_size = 10;
 constexpr int alias_size = 256;
 
@@ -30,7 +34,7 @@ struct RunState {
     uint8_t stack_hit;
     // treefile holds what +S wrote (lines relative to its directory), until
     // a later -s or -S writes it anew.
-    uint8_t treefile_relative;
+    TreeLines treefile_relative;
     int use_HOME;
     text stackptr;          // belongs to DirStack
 

@@ -27,20 +27,20 @@ static const char help_text[] =
     "  -j  Just go mode                   -G  set path Go-script  -GN  No Go-script\n";
 
 // The first line of the help, version and licence texts.
-static void printtitle()
+static void printtitle(const char* date)
 {
-    sys::printf("zux  %s  (%s) - Quillentor\n", zux_version, zux_date);
+    sys::printf("zux  %s  (%s) - Quillentor\n", zux_version, date);
 }
 
 void printhelp()
 {
-    printtitle();
+    printtitle(zux_date);
     sys::fputs(help_text, sys::out);
 }
 
 void printversion()
 {
-    printtitle();
+    printtitle(zux_release_date);
     sys::fputs("Chdir for Dos and Unix.\n\n"
                "Interface: conio\n"
                "See also file zux.txt\n\n"
@@ -51,7 +51,7 @@ void printversion()
 
 void printlicense()
 {
-    printtitle();
+    printtitle(zux_release_date);
     sys::fputs("Chdir for Dos and Unix.\n\n"
                "Copyright (c) 2026 the zux project team.\n"
                "MIT License: see file license.txt.\n",

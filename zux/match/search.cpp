@@ -10,19 +10,6 @@
 
 namespace {
 
-// The first `n` bytes of `a` and `b` name the same directories: equal, with
-// A-Z folded where names ignore case.
-bool same_prefix(const char* a, const char* b, size_t n)
-{
-    if (!sys::names_ignore_case())
-        return sys::memcmp(a, b, n) == 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    }
-    return true;
-}
-
 inline int folded(char c, int ignore_case)
 {
     return ignore_case ? foldCase(c) : static_cast<unsigned char>(c);
@@ -250,7 +237,7 @@ int checkban(const char* dir, nameset bd)
         if (!entry)
             continue;
         size_t k = sys::strlen(entry);
-        if (k <= len && same_prefix(dir, entry, k))
+        if (k <= len && samePathPrefix(dir, entry, k))
             return 1;
     }
     return 0;

@@ -41,6 +41,17 @@ int16_t eqTextIgnoreCase(const char* a, const char* b)
     }
 }
 
+bool samePathPrefix(const char* a, const char* b, size_t n)
+{
+    if (!sys::names_ignore_case())
+        return sys::memcmp(a, b, n) == 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (foldCase(a[i]) != foldCase(b[i]))
+            return false;
+    }
+    return true;
+}
+
 uint32_t nextChar(const char* s, int* len)
 {
     auto b = static_cast<unsigned char>(s[0]);

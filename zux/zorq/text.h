@@ -29,6 +29,9 @@ inline int16_t eqPath(const char* a, const char* b)
 {
     return sys::names_ignore_case() ? eqTextIgnoreCase(a, b) : eqText(a, b);
 }
+// Whether the first `n` bytes of `a` and `b`, both at least that long, name
+// the same directories: as eqPath compares.
+bool samePathPrefix(const char* a, const char* b, size_t n);
 
 // The character that begins at `s` (not at its NUL), its length in bytes in
 // *len. Where text is UTF-8 (sys::utf8()) a character is a whole sequence of

@@ -6,6 +6,8 @@ that cannot be used ending the run before anything is done."""
 from dosrun import Case
 
 TITLE = "zux  3.0.3  (Nov 25 2001) - Quillentor\n"
+# The version and licence texts carry the release's date.
+RELEASE = "zux  3.0.3  (Jan  1 2027) - Quillentor\n"
 HELP = TITLE + "".join([
     "Usage: zux [drive:][dir] [-h] [-q] [-Q] [-b] [-l] [-c] [-e[e]] [-E <path>]\n",
     "       [-s] [-S <path>] [-a[a]] [-A <path>] [-u <username>] [-f <treefile>]\n",
@@ -30,10 +32,10 @@ HELP = TITLE + "".join([
     "  -o  use stdOut                     -g  Graphics   -gd  dump tree\n",
     "  -j  Just go mode                   -G  set path Go-script  -GN  No Go-script\n",
 ])
-VERSION = (TITLE + "Chdir for Dos and Unix.\n\nInterface: conio\nSee also file zux.txt\n\n"
+VERSION = (RELEASE + "Chdir for Dos and Unix.\n\nInterface: conio\nSee also file zux.txt\n\n"
            "Download the latest executables and sources from:\n"
            "the zux project's own distribution, where this copy came from.\n")
-LICENCE = (TITLE + "Chdir for Dos and Unix.\n\nCopyright (c) 2026 the zux project team.\n"
+LICENCE = (RELEASE + "Chdir for Dos and Unix.\n\nCopyright (c) 2026 the zux project team.\n"
            "MIT License: see file license.txt.\n")
 GRAPHICS = "Zux: Graphics mode only supported in curses version of zux.\n"
 START = "C:\\WORK"

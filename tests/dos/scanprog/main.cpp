@@ -89,14 +89,14 @@ int main(int argc, char** argv)
     mark_stack();
     switch (argv[1][0]) {
     case 's':
-        scanDisk(path, treefile, flag1, flag2, &use_HOME);
+        scanDisk(path, treefile, flag1 ? relativePaths : fullPaths, flag2 ? appendTree : writeTree, &use_HOME);
         sys::printf("treefile: %s\n", treefile);
         break;
     case 'm':
         makeDir(path, treefile, &use_HOME);
         break;
     case 'r':
-        deleteDir(path, treefile, flag1, &use_HOME);
+        deleteDir(path, treefile, flag1 ? removeTree : removeOne, &use_HOME);
         break;
     case 'l':
         for (int r = dd_findfirst(default_mask, &fb, 0x7F); r == 0; r = dd_findnext(&fb))

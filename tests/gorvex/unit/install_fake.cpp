@@ -8,7 +8,7 @@
 #include "gorvex/image.h"
 #include "gorvex/install.h"
 #include "platform/fake/fake.h"
-#include "platform/fake/gorvex.h"
+#include "platform/fake/disk.h"
 
 namespace {
 
@@ -40,10 +40,11 @@ protected:
     void SetUp() override
     {
         fake::reset();
-        fake::gorvex::reset();
-        fake::gorvex::set_version(GetParam().major);
-        fake::gorvex::set_fcb(0, 2, "KERNEL  SYS");
-        fake::gorvex::set_sector0(1, floppy_sector());
+        fake::reset_command_line();
+        fake::absdisk::reset_disks();
+        fake::set_version(GetParam().major);
+        fake::set_fcb(0, 2, "KERNEL  SYS");
+        fake::absdisk::set_sector0(1, floppy_sector());
     }
 };
 
@@ -51,7 +52,7 @@ TEST_P(DiskForm, ReadAndWriteUseTheFormOfTheVersion)
 {
     EXPECT_EQ(gorvex_install(), 0);
 
-    const auto& calls = fake::gorvex::disk_calls();
+    const auto& calls = fake::absdisk::disk_calls();
     ASSERT_EQ(calls.size(), 2u);
     for (size_t i = 0; i < calls.size(); ++i) {
         EXPECT_EQ(calls[i].write, i == 1);
@@ -71,7 +72,7 @@ TEST_P(DiskForm, TheDriveIsLoggedInBeforeTheRead)
 {
     EXPECT_EQ(gorvex_install(), 0);
 
-    const auto& logins = fake::gorvex::log_ins();
+    const auto& logins = fake::absdisk::log_ins();
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].drive, 1);
     EXPECT_EQ(logins[0].transfers_before, 0u);
@@ -94,8 +95,8 @@ class FailedWrite : public ::testing::TestWithParam<WriteFailure> {};
 
 TEST_P(FailedWrite, ExitsWithTheCodeOfItsKind)
 {
-    EXPECT_EXIT((fake::reset(), fake::gorvex::reset(), fake::gorvex::set_fcb(0, 2, "KERNEL  SYS"),
-                 fake::gorvex::set_sector0(1, floppy_sector()), fake::gorvex::fail_writes(GetParam().status),
+    EXPECT_EXIT((fake::reset(), fake::reset_command_line(), fake::absdisk::reset_disks(), fake::set_fcb(0, 2, "KERNEL  SYS"),
+                 fake::absdisk::set_sector0(1, floppy_sector()), fake::absdisk::fail_writes(GetParam().status),
                  gorvex_install()),
                 ::testing::ExitedWithCode(GetParam().code), "");
 }

@@ -56,7 +56,7 @@ struct Writer {
 char scan_root[DD_MAXDIR];
 char scan_file[DD_MAXDIR];
 
-void scan(const char* file, int rel, int append)
+void scan(const char* file, TreeLines rel, TreeWrite append)
 {
     sys::strcpy(scan_root, rel ? "C:\\D" : "C:\\W");
     sys::strcpy(scan_file, file);
@@ -75,7 +75,7 @@ const Writer writers[] = {
     {"a rescan", "TREE.ZUX", [] { scan("C:\\D\\TREE.ZUX", fullPaths, writeTree); }},
     {"an appending scan", "TREE.ZUX", [] { scan("C:\\D\\TREE.ZUX", fullPaths, appendTree); }},
     {"a relative scan", "RTDATA.ZUX", [] { scan("C:\\D\\RTDATA.ZUX", relativePaths, writeTree); }},
-    {"addCurPathToFile", "TREE.ZUX", [] { addCurPathToFile("C:\\D\\TREE.ZUX", &off, 1); }},
+    {"addCurPathToFile", "TREE.ZUX", [] { addCurPathToFile("C:\\D\\TREE.ZUX", &off, withParents); }},
     {"cleanTreeFile", "TREE.ZUX", [] { cleanTreeFile("C:\\D\\TREE.ZUX", "/OLD"); }},
     {"writeList", "TREE.ZUX",
      [] {
@@ -177,12 +177,12 @@ TEST_F(DataFileFake, AppendStartsAfterTheTextAReaderSees)
     for (const auto& c : cases) {
         SetUp();
         ASSERT_TRUE(fake::put_file("C:\\D\\T.ZUX", c.before));
-        addCurPathToFile("C:\\D\\T.ZUX", &off, 0);
+        addCurPathToFile("C:\\D\\T.ZUX", &off, pathOnly);
         EXPECT_EQ(c.after, fake::file("C:\\D\\T.ZUX")) << testing::PrintToString(c.before);
         EXPECT_EQ(lines({"Zux: /W added to file C:\\D\\T.ZUX"}), fake::out());
     }
     SetUp();
-    addCurPathToFile("C:\\D\\NEW.ZUX", &off, 0);
+    addCurPathToFile("C:\\D\\NEW.ZUX", &off, pathOnly);
     EXPECT_EQ("/W\r\n", fake::file("C:\\D\\NEW.ZUX"));
     EXPECT_EQ("C:\\D\\NEW.ZUX\n", fake::tree("C:\\D"));
 }
@@ -229,7 +229,7 @@ TEST_F(DataFileFake, WhatACutRewriteLeftIsSettledFirst)
                 EXPECT_STREQ(cut.newest ? "/NEW" : "/OLD", elementAtNamesetArray(0, n));
                 freeNameset(n, withTexts);
             } else {
-                addCurPathToFile("C:\\D\\T.ZUX", &off, 0);
+                addCurPathToFile("C:\\D\\T.ZUX", &off, pathOnly);
                 content += lines({"/W"});
             }
             EXPECT_EQ(content, fake::file("C:\\D\\T.ZUX"));
@@ -350,7 +350,7 @@ TEST_F(DataFileFake, APathThatWouldNotReadBackIsNotAdded)
     ASSERT_TRUE(fake::make_dirs(deep.c_str()));
     ASSERT_EQ(0, sys::chdir(deep.c_str()));
     ASSERT_TRUE(fake::put_file("C:\\D\\T.ZUX", lines({"/OLD"})));
-    for (int parents : {0, 1}) {
+    for (Parents parents : {pathOnly, withParents}) {
         fake::clear_output();
         addCurPathToFile("C:\\D\\T.ZUX", &home, parents);
         std::string path = "c:/W/" + deep.substr(5);

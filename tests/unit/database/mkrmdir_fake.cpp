@@ -44,7 +44,7 @@ protected:
         makeDir(path, "c:/treedata.zux", home);
     }
 
-    void remove(const char* dir, int recursive, const std::string& answers = "", int* home = &off)
+    void remove(const char* dir, Removal recursive, const std::string& answers = "", int* home = &off)
     {
         fake::set_stdin(answers);
         sys::strcpy(path, dir);
@@ -133,7 +133,7 @@ TEST_F(MkRm, NotADirectory)
 {
     std::string before = untouched();
     for (const char* d : {"KEEP.TXT", "NONE", "q:/X"}) {
-        for (int recursive : {removeOne, removeTree}) {
+        for (Removal recursive : {removeOne, removeTree}) {
             fake::clear_output();
             remove(d, recursive, "y\n");
             EXPECT_EQ("Zux: " + std::string(path) + " is not a directory.\r\n", fake::err()) << d;
@@ -237,7 +237,7 @@ TEST_F(MkRm, ARootIsNeverRemoved)
         {"d:", &off, "/"},   {"D:/", &on, "d:/"},  {"c:/PROJ/..", &on, "c:/"},
     };
     for (const auto& c : cases) {
-        for (int recursive : {removeOne, removeTree}) {
+        for (Removal recursive : {removeOne, removeTree}) {
             SetUp();
             std::string before = fake::tree("C:\\");
             std::string listed = untouched();
@@ -299,7 +299,7 @@ TEST_F(MkRm, TooDeepToConfirmIsLeftAlone)
 TEST_F(MkRm, UnreportablePathKeepsTheTypedName)
 {
     struct Case {
-        int recursive;
+        Removal recursive;
         const char* out;
         const char* err;
         bool gone;
@@ -315,7 +315,7 @@ TEST_F(MkRm, UnreportablePathKeepsTheTypedName)
         deep += "\\" + std::string(DD_MAXDIR - 5 - deep.size(), 'M');
         std::string last = deep + "\\LAST";
         ASSERT_TRUE(fake::make_dirs(last.c_str()));
-        if (c.recursive) {
+        if (c.recursive == removeTree) {
             ASSERT_TRUE(fake::put_file((last + "\\F").c_str(), "x"));
         }
         ASSERT_EQ(0, sys::chdir(deep.c_str()));
@@ -338,7 +338,7 @@ TEST_F(MkRm, UnreportableStartIsRefused)
     const std::string refused = "Zux: error: cannot come back to the current directory; nothing done.\r\n";
     struct Case {
         char command;   // 'm': make a, then b; 'r': remove sub
-        int recursive;
+        Removal recursive;
         std::string err;
     } const cases[] = {
         {'m', removeOne, refused + refused},

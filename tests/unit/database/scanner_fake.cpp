@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/fake/fake.h"
+#include "zux/database/curdir.h"
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/scanner.h"
@@ -26,7 +27,7 @@ protected:
         fake::add_drive('D');
     }
 
-    void scan(const char* root, const char* file, int rel, int append, int* home)
+    void scan(const char* root, const char* file, TreeLines rel, TreeWrite append, int* home)
     {
         sys::strcpy(path, root);
         sys::strcpy(treefile, file);
@@ -172,7 +173,7 @@ TEST_F(Scanner, FallbackTreeFile)
         {nullptr, "C:\\T2", "C:\\T3", "C:\\T2/treedata.zux"},
         {"D:\\", "C:\\NONE", "C:\\T3", "C:\\T3/treedata.zux"},
     };
-    for (int append : {writeTree, appendTree}) {
+    for (TreeWrite append : {writeTree, appendTree}) {
         for (const Case& c : cases) {
             SetUp();
             for (const char* d : {"C:\\T1", "C:\\T2", "C:\\T3", "D:\\DATA"})
@@ -358,7 +359,8 @@ TEST_F(Scanner, ARootThatCannotBeEnteredLeavesTheFile)
     const struct {
         const char* what;
         const char* file;
-        int rel, append;
+        TreeLines rel;
+        TreeWrite append;
     } modes[] = {
         {"a rescan", "c:/treedata.zux", fullPaths, writeTree},
         {"an appending scan", "c:/treedata.zux", fullPaths, appendTree},
@@ -367,7 +369,7 @@ TEST_F(Scanner, ARootThatCannotBeEnteredLeavesTheFile)
     for (const auto& m : modes) {
         SetUp();
         small_tree();
-        std::string file = m.rel ? "C:\\PROJ\\RTDATA.ZUX" : "C:\\TREEDATA.ZUX";
+        std::string file = m.rel == relativePaths ? "C:\\PROJ\\RTDATA.ZUX" : "C:\\TREEDATA.ZUX";
         ASSERT_TRUE(fake::put_file(file.c_str(), lines({"/OLD"})));
         fake::fail_chdir("C:\\PROJ");
         fake::clear_output();

@@ -79,15 +79,15 @@ TEST_F(TreefileFake, AddCurPathToFile)
     struct {
         const char* dir;
         int* use_HOME;
-        int parents;
+        Parents parents;
         const char* want;
     } const cases[] = {
-        {"C:\\UTIL\\BIN\\X", &off, 1, "/UTIL/BIN/X\r\n/UTIL/BIN\r\n/UTIL\r\n"},
-        {"C:\\UTIL\\BIN\\X", &on, 1, "c:/UTIL/BIN/X\r\nc:/UTIL/BIN\r\nc:/UTIL\r\n"},
-        {"C:\\UTIL\\BIN\\X", &off, 0, "/UTIL/BIN/X\r\n"},
-        {"C:\\", &off, 1, "/\r\n"},
-        {"C:\\", &on, 1, "c:/\r\n"},
-        {"C:\\UTIL", &off, 1, "/UTIL\r\n"},
+        {"C:\\UTIL\\BIN\\X", &off, withParents, "/UTIL/BIN/X\r\n/UTIL/BIN\r\n/UTIL\r\n"},
+        {"C:\\UTIL\\BIN\\X", &on, withParents, "c:/UTIL/BIN/X\r\nc:/UTIL/BIN\r\nc:/UTIL\r\n"},
+        {"C:\\UTIL\\BIN\\X", &off, pathOnly, "/UTIL/BIN/X\r\n"},
+        {"C:\\", &off, withParents, "/\r\n"},
+        {"C:\\", &on, withParents, "c:/\r\n"},
+        {"C:\\UTIL", &off, withParents, "/UTIL\r\n"},
     };
     for (const auto& c : cases) {
         fake::reset();
@@ -110,8 +110,8 @@ TEST_F(TreefileFake, AddCurPathToFileListsADirectoryTwice)
 {
     ASSERT_TRUE(fake::make_dirs("C:\\A"));
     ASSERT_EQ(sys::chdir("C:\\A"), 0);
-    addCurPathToFile("C:\\T.ZUX", &off, 0);
-    addCurPathToFile("C:\\T.ZUX", &off, 0);
+    addCurPathToFile("C:\\T.ZUX", &off, pathOnly);
+    addCurPathToFile("C:\\T.ZUX", &off, pathOnly);
     EXPECT_EQ(fake::file("C:\\T.ZUX"), "/A\r\n/A\r\n");
 }
 
@@ -120,7 +120,7 @@ TEST_F(TreefileFake, FilesThatDoNotOpenForWriting)
     fake::add_drive('R');
     ASSERT_TRUE(fake::put_file("R:\\T.ZUX", "/A\r\n/B\r\n"));
     fake::readonly_drive('R');
-    addCurPathToFile("R:\\T.ZUX", &off, 1);
+    addCurPathToFile("R:\\T.ZUX", &off, withParents);
     EXPECT_EQ(fake::err(), "Zux: error opening file R:\\T.ZUX for write.\r\n");
     EXPECT_EQ(fake::out(), "");
     fake::clear_output();
@@ -175,7 +175,7 @@ TEST_F(TreefileFake, UnknownCurrentDirectoryIsNotAdded)
     char buf[DD_MAXDIR] = "junk";
     getCurPath(buf, DD_MAXDIR, &off);
     EXPECT_STREQ(buf, "");
-    addCurPathToFile("C:\\T.ZUX", &off, 1);
+    addCurPathToFile("C:\\T.ZUX", &off, withParents);
     EXPECT_FALSE(fake::exists("C:\\T.ZUX"));
     EXPECT_EQ(fake::err(), "Zux: error: cannot read the current directory.\r\n");
 }

@@ -193,7 +193,7 @@ TEST_F(Args, VersionEndsTheRunWhereItIsMet)
 {
     EXPECT_EQ(go({"src", "-V", "-x"}), 1);
     std::string out = withoutCr(fake::out());
-    EXPECT_EQ(out.rfind("zux  3.0.3  (Nov 25 2001) - Quillentor\nChdir for Dos and Unix.\n\n"
+    EXPECT_EQ(out.rfind("zux  3.0.3  (Jan  1 2027) - Quillentor\nChdir for Dos and Unix.\n\n"
                         "Interface: conio\nSee also file zux.txt\n\n"
                         "Download the latest executables and sources from:\n",
                         0),
@@ -212,7 +212,7 @@ TEST_F(Args, LongOptionsEndTheRunWithTheirTexts)
         const char* begins;
     } cases[] = {
         {"--help", help_text},
-        {"--version", "zux  3.0.3  (Nov 25 2001) - Quillentor\nChdir for Dos and Unix.\n"},
+        {"--version", "zux  3.0.3  (Jan  1 2027) - Quillentor\nChdir for Dos and Unix.\n"},
         {"--versions", help_text},
         {"--hel", help_text},
     };
@@ -266,7 +266,7 @@ TEST_F(Args, CompleteListsTheNamesThatBeginWithAWord)
 TEST_F(Args, LicenceEndsTheRun)
 {
     EXPECT_EQ(go({"-L", "src"}), 1);
-    EXPECT_EQ(withoutCr(fake::out()).rfind("zux  3.0.3  (Nov 25 2001) - Quillentor\n"
+    EXPECT_EQ(withoutCr(fake::out()).rfind("zux  3.0.3  (Jan  1 2027) - Quillentor\n"
                                            "Chdir for Dos and Unix.\n",
                                            0),
               0u);

@@ -1,7 +1,6 @@
-// Test control of gorvex's services in the fake platform: the command line's
-// FCBs, the DOS version, one sector 0 per drive, failing writes, and logs of
-// the disk calls and the log-ins.
-// Host only.
+// Test control of the absolute disk services in the fake platform: one
+// sector 0 per drive, failing writes, and logs of the disk calls and the
+// log-ins. Host only.
 #pragma once
 
 #include <stddef.h>
@@ -11,7 +10,7 @@
 
 #include "platform/sys.h"
 
-namespace fake::gorvex {
+namespace fake::absdisk {
 
 struct DiskCall {
     bool write;
@@ -28,14 +27,8 @@ struct LogIn {
     size_t transfers_before;
 };
 
-// No drives, DOS 5, blank FCBs, empty logs, writes that work.
-void reset();
-// The drives, the logs and the writes alone, as reset() leaves them.
+// No drives, empty logs, writes that work (not done by fake::reset()).
 void reset_disks();
-void set_version(int major);
-// FCB `n` (0 or 1): drive 0 for none, 1 for A:; a name of up to 11 characters
-// in directory form, blank padded here.
-void set_fcb(int n, uint8_t drive, const char* name);
 // The 512-byte sector 0 of a drive (0 for A:); other sectors do not exist.
 void set_sector0(uint8_t drive, const std::vector<uint8_t>& sector);
 const std::vector<DiskCall>& disk_calls();
@@ -43,4 +36,4 @@ const std::vector<LogIn>& log_ins();
 // Every write fails from now on with this result word.
 void fail_writes(uint16_t status);
 
-}  // namespace fake::gorvex
+}  // namespace fake::absdisk

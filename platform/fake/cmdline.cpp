@@ -1,10 +1,11 @@
-// gorvex's services in the fake platform: the command line's FCBs and the
-// DOS version.
-#include "platform/fake/gorvex.h"
-
+// The command line's FCBs, the DOS version and print string in the fake
+// platform.
 #include <string.h>
 
-namespace fake::gorvex {
+#include "platform/fake/fake.h"
+#include "platform/sys.h"
+
+namespace fake {
 
 namespace {
 
@@ -13,12 +14,11 @@ sys::CommandFcb fcbs[2];
 
 }  // namespace
 
-void reset()
+void reset_command_line()
 {
     version = 5;
     set_fcb(0, 0, "");
     set_fcb(1, 0, "");
-    reset_disks();
 }
 
 void set_version(int major)
@@ -33,11 +33,12 @@ void set_fcb(int n, uint8_t drive, const char* name)
     memcpy(fcbs[n].name, name, strnlen(name, sizeof fcbs[n].name));
 }
 
-}  // namespace fake::gorvex
+}  // namespace fake
 
 namespace sys {
 
-using namespace fake::gorvex;
+using fake::fcbs;
+using fake::version;
 
 void print_dollar(const char* s)
 {

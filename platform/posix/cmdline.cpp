@@ -1,6 +1,7 @@
-// gorvex's DOS services on the host. The default FCBs come from the first two
-// arguments, parsed as DOS parses file names into an FCB; a drive letter
-// without an image (images.h) is a drive that does not exist.
+// The command line's FCBs, the DOS version and print string on the host. The
+// FCBs come from the first two arguments, parsed as DOS parses file names
+// into an FCB; a drive letter without an image (images.h) is a drive that
+// does not exist.
 #include "platform/posix/images.h"
 #include "platform/sys.h"
 

@@ -1,5 +1,5 @@
-// gorvex's DOS services: print string, DOS version and the default FCBs of
-// the PSP.
+// The command line's default FCBs, in the PSP, the DOS version and print
+// string.
 #include "platform/dos/dos.h"
 
 namespace sys {
