@@ -2,7 +2,8 @@
 #include "platform/sys.h"
 #include "zux/driver/run.h"
 
-static const char help_text[] =
+// The help as it is shown; the program keeps it packed (below).
+constexpr char help_source[] =
     "Usage: zux [drive:][dir] [-h] [-q] [-Q] [-b] [-l] [-c] [-e[e]] [-E <path>]\n"
     "       [-s] [-S <path>] [-a[a]] [-A <path>] [-u <username>] [-f <treefile>]\n"
     "       [-n <path>] [-i] [-d <drive>] [-[m|M|r|rmtree] <dir>] [-t]\n"
@@ -26,6 +27,47 @@ static const char help_text[] =
     "  -o  use stdOut                     -g  Graphics   -gd  dump tree\n"
     "  -j  Just go mode                   -G  set path Go-script  -GN  No Go-script\n";
 
+// The help's many runs of blanks, which line up its columns, are kept as
+// one byte each: 0x80 plus the run's length.
+constexpr char max_run = 0x7F;
+
+constexpr size_t packed_size(const char* s)
+{
+    size_t n = 1;
+    for (; *s; ++n) {
+        size_t run = 0;
+        while (s[run] == ' ' && run < max_run)
+            ++run;
+        s += run > 1 ? run : 1;
+    }
+    return n;
+}
+
+template <size_t N>
+struct Packed {
+    char text[N];
+};
+
+template <size_t N>
+constexpr Packed<N> pack(const char* s)
+{
+    Packed<N> p{};
+    for (size_t k = 0; *s; ++k) {
+        size_t run = 0;
+        while (s[run] == ' ' && run < max_run)
+            ++run;
+        if (run > 1) {
+            p.text[k] = char(0x80 | run);
+            s += run;
+        } else {
+            p.text[k] = *s++;
+        }
+    }
+    return p;
+}
+
+static constexpr auto help_text = pack<packed_size(help_source)>(help_source);
+
 // The first line of the help, version and licence texts.
 static void printtitle(const char* date)
 {
@@ -35,7 +77,16 @@ static void printtitle(const char* date)
 void printhelp()
 {
     printtitle(zux_date);
-    sys::fputs(help_text, sys::out);
+    for (const char* s = help_text.text; *s; ++s) {
+        char c = *s;
+        int n = 1;
+        if (c & 0x80) {
+            n = c & max_run;
+            c = ' ';
+        }
+        while (n-- > 0)
+            sys::fputc(c, sys::out);
+    }
 }
 
 void printversion()
