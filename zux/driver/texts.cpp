@@ -31,13 +31,19 @@ constexpr char help_source[] =
 // one byte each: 0x80 plus the run's length.
 constexpr char max_run = 0x7F;
 
+constexpr size_t blank_run(const char* s)
+{
+    size_t run = 0;
+    while (s[run] == ' ' && run < size_t(max_run))
+        ++run;
+    return run;
+}
+
 constexpr size_t packed_size(const char* s)
 {
     size_t n = 1;
     for (; *s; ++n) {
-        size_t run = 0;
-        while (s[run] == ' ' && run < max_run)
-            ++run;
+        size_t run = blank_run(s);
         s += run > 1 ? run : 1;
     }
     return n;
@@ -53,9 +59,7 @@ constexpr Packed<N> pack(const char* s)
 {
     Packed<N> p{};
     for (size_t k = 0; *s; ++k) {
-        size_t run = 0;
-        while (s[run] == ' ' && run < max_run)
-            ++run;
+        size_t run = blank_run(s);
         if (run > 1) {
             p.text[k] = char(0x80 | run);
             s += run;
@@ -72,6 +76,13 @@ static constexpr auto help_text = pack<packed_size(help_source)>(help_source);
 static void printtitle(const char* date)
 {
     sys::printf("zux  %s  (%s) - Quillentor\n", zux_version, date);
+}
+
+// The first lines of the version and licence texts.
+static void printabout()
+{
+    printtitle(zux_release_date);
+    sys::fputs("Chdir for Dos and Unix.\n\n", sys::out);
 }
 
 void printhelp()
@@ -91,9 +102,8 @@ void printhelp()
 
 void printversion()
 {
-    printtitle(zux_release_date);
-    sys::fputs("Chdir for Dos and Unix.\n\n"
-               "Interface: conio\n"
+    printabout();
+    sys::fputs("Interface: conio\n"
                "See also file zux.txt\n\n"
                "Download the latest executables and sources from:\n"
                "the zux project's own distribution, where this copy came from.\n",
@@ -102,9 +112,8 @@ void printversion()
 
 void printlicense()
 {
-    printtitle(zux_release_date);
-    sys::fputs("Chdir for Dos and Unix.\n\n"
-               "Copyright (c) 2026 the zux project team.\n"
+    printabout();
+    sys::fputs("Copyright (c) 2026 the zux project team.\n"
                "MIT License: see file license.txt.\n",
                sys::out);
 }
