@@ -79,6 +79,14 @@ static const char* dataDir(RunState* run)
     return joinPath(probe, dir, tree_suffix) ? dir : run->rootdir;
 }
 
+// The collections of the run, the match lists (in far memory) first.
+static nameset RunState::*const lists[] = {
+    &RunState::perfect_list, &RunState::wild_list, &RunState::extra_files, &RunState::banned_dirs,
+    &RunState::relative_files,
+};
+constexpr int list_count = int(sizeof lists / sizeof lists[0]);
+constexpr int far_lists = 2;
+
 bool zux_startup(RunState* run)
 {
     setDefaults(run);
@@ -97,11 +105,8 @@ bool zux_startup(RunState* run)
     sys::strcpy(run->scandir, run->rootdir);
 
     // The match lists may grow past what the data segment holds.
-    run->perfect_list = namesetNewFar();
-    run->wild_list = namesetNewFar();
-    run->extra_files = namesetNew();
-    run->banned_dirs = namesetNew();
-    run->relative_files = namesetNew();
+    for (int k = 0; k < list_count; ++k)
+        run->*lists[k] = k < far_lists ? namesetNewFar() : namesetNew();
     run->DirStack = ZuxStackNew(default_stack_size);
 
     read_treefile(run->banfile, run->banned_dirs);
@@ -110,11 +115,8 @@ bool zux_startup(RunState* run)
 
 int zux_exit(RunState* run)
 {
-    freeNameset(run->perfect_list, withTexts);
-    freeNameset(run->wild_list, withTexts);
-    freeNameset(run->extra_files, withTexts);
-    freeNameset(run->banned_dirs, withTexts);
-    freeNameset(run->relative_files, withTexts);
+    for (nameset RunState::*list : lists)
+        freeNameset(run->*list, withTexts);
     freeZuxStack(run->DirStack, withTexts);
     return 0;
 }
