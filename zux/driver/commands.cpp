@@ -199,17 +199,18 @@ void commandAlias(RunState* run)
     sys::fpurge(sys::in);
     if (!line)
         return;
-    // The line end is LF, CR LF or, at the end of the input, a lone CR; a
-    // CR in the last place of a full buffer is a CR LF cut in half.
+    // A full buffer without a line end holds only the start of a longer
+    // line. The line end is LF, CR LF or, at the end of the input, a lone CR;
+    // a CR in the last place of a full buffer is a CR LF cut in half.
     char* end = line + sys::strlen(line);
-    bool ended = end > line && end[-1] == '\n';
-    if (ended)
-        *--end = '\0';
-    bool fits = true;
-    if (end > line && end[-1] == '\r')
-        *--end = '\0';
-    else if (!ended && end == line + alias_size - 1)
-        fits = false;
+    bool fits = end < line + alias_size - 1;
+    static const char line_ends[] = {'\n', '\r'};
+    for (char line_end : line_ends) {
+        if (end > line && end[-1] == line_end) {
+            *--end = '\0';
+            fits = true;
+        }
+    }
     if (end == line)
         return;
     // The reader takes the first word of a line for the alias: no blank or
