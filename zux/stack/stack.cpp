@@ -77,31 +77,26 @@ int stack_read(ZuxStack ws, const char* stackfilename)
     if (!ws)
         return 0;
     sys::File* f = ws->maxsize > 0 ? data_open(stackfilename) : nullptr;
-    if (!f) {
-        ws->lastadded = ws->current = -1;
-        return 0;
-    }
-    int16_t lastadded, current;
-    if (read_int(f, &lastadded) && read_int(f, &current)) {
-        ws->lastadded = lastadded;
-        ws->current = current;
-        // What follows the numbers on their line is not a path.
-        for (int c = sys::fgetc(f); c != '\n' && c != sys::eof; c = sys::fgetc(f)) {
+    if (f) {
+        if (read_int(f, &ws->lastadded) && read_int(f, &ws->current)) {
+            // What follows the numbers on their line is not a path.
+            for (int c = sys::fgetc(f); c != '\n' && c != sys::eof; c = sys::fgetc(f)) {
+            }
+            char line[DD_MAXDIR];
+            while (!sys::feof(f) && ws->size < ws->maxsize) {
+                // A line that holds nothing before a NUL byte has no path.
+                getline(line, DD_MAXDIR, f);
+                if (line[0])
+                    addToZuxStackDir(textNew(line), ws);
+            }
+        } else {
+            zux_warn("Error parsing stack\n");
         }
-        char line[DD_MAXDIR];
-        while (!sys::feof(f) && ws->size < ws->maxsize) {
-            // A line that holds nothing before a NUL byte has no path.
-            getline(line, DD_MAXDIR, f);
-            if (line[0])
-                addToZuxStackDir(textNew(line), ws);
-        }
-    } else {
-        zux_warn("Error parsing stack\n");
-        ws->lastadded = ws->current = -1;
+        sys::fclose(f);
     }
-    sys::fclose(f);
     if (ws->size == 0) {
-        // A header without paths names no slot.
+        // No file, a header that cannot be read, or one without paths: no
+        // slot is named.
         ws->lastadded = ws->current = -1;
         return 0;
     }
