@@ -27,25 +27,79 @@ constexpr char help_source[] =
     "  -o  use stdOut                     -g  Graphics   -gd  dump tree\n"
     "  -j  Just go mode                   -G  set path Go-script  -GN  No Go-script\n";
 
-// The help's many runs of blanks, which line up its columns, are kept as
-// one byte each: 0x80 plus the run's length.
-constexpr char max_run = 0x7F;
+// The help is kept packed, a byte for each piece that recurs: a word of
+// help_words (each ended by a NUL, the list by an empty word), or a run of
+// blanks (which line up its columns).
+constexpr char help_words[] = "] [-\0 <path>\0 tree\0\n  -\0 current path\0dir\0  use \0file\0 stack\0 to\0add\0";
+constexpr uint8_t first_run = 0x80;     // first_run + n: a run of n blanks
+constexpr uint8_t first_word = 0xE0;    // first_word + k: word k of help_words
+constexpr size_t max_run = first_word - first_run - 1;
 
-constexpr size_t blank_run(const char* s)
+// Word k of help_words.
+constexpr const char* help_word(size_t k)
 {
+    const char* w = help_words;
+    for (; k > 0; --k) {
+        while (*w)
+            ++w;
+        ++w;
+    }
+    return w;
+}
+
+constexpr size_t word_count()
+{
+    size_t k = 0;
+    while (*help_word(k))
+        ++k;
+    return k;
+}
+
+// The pieces' bytes are never the text's own.
+constexpr bool plain_text(const char* s)
+{
+    for (; *s; ++s) {
+        if (uint8_t(*s) >= first_run)
+            return false;
+    }
+    return true;
+}
+static_assert(word_count() <= 0x100 - first_word && plain_text(help_source) && plain_text(help_words),
+              "the help's pieces need bytes of their own");
+
+struct Piece {
+    size_t length;    // of the text that the byte stands for
+    char code;
+};
+
+// The length of `word` when `s` begins with it, else 0.
+constexpr size_t starts_with(const char* s, const char* word)
+{
+    size_t n = 0;
+    while (word[n] && s[n] == word[n])
+        ++n;
+    return word[n] ? 0 : n;
+}
+
+constexpr Piece next_piece(const char* s)
+{
+    for (size_t k = 0; *help_word(k); ++k) {
+        if (size_t n = starts_with(s, help_word(k)))
+            return {n, char(first_word + k)};
+    }
     size_t run = 0;
-    while (s[run] == ' ' && run < size_t(max_run))
+    while (s[run] == ' ' && run < max_run)
         ++run;
-    return run;
+    if (run > 1)
+        return {run, char(first_run + run)};
+    return {1, *s};
 }
 
 constexpr size_t packed_size(const char* s)
 {
     size_t n = 1;
-    for (; *s; ++n) {
-        size_t run = blank_run(s);
-        s += run > 1 ? run : 1;
-    }
+    for (; *s; ++n)
+        s += next_piece(s).length;
     return n;
 }
 
@@ -59,13 +113,9 @@ constexpr Packed<N> pack(const char* s)
 {
     Packed<N> p{};
     for (size_t k = 0; *s; ++k) {
-        size_t run = blank_run(s);
-        if (run > 1) {
-            p.text[k] = char(0x80 | run);
-            s += run;
-        } else {
-            p.text[k] = *s++;
-        }
+        Piece piece = next_piece(s);
+        p.text[k] = piece.code;
+        s += piece.length;
     }
     return p;
 }
@@ -89,14 +139,15 @@ void printhelp()
 {
     printtitle(zux_date);
     for (const char* s = help_text.text; *s; ++s) {
-        char c = *s;
-        int n = 1;
-        if (c & 0x80) {
-            n = c & max_run;
-            c = ' ';
-        }
-        while (n-- > 0)
+        uint8_t c = uint8_t(*s);
+        if (c >= first_word) {
+            sys::fputs(help_word(c - first_word), sys::out);
+        } else if (c >= first_run) {
+            for (int n = c - first_run; n > 0; --n)
+                sys::fputc(' ', sys::out);
+        } else {
             sys::fputc(c, sys::out);
+        }
     }
 }
 
