@@ -15,22 +15,20 @@ constexpr int dos_cwd_size = 128;
 bool path_call(uint16_t ax, const char* path)
 {
     dos::DosPath dos_path(path);
-    dos::Regs r{ax, 0, 0, dos_path.offset(), 0, 0};
-    return dos::call(r);
+    return dos::call(ax, dos_path.offset()) >= 0;
 }
 
 // The current directory of `drive` (1 for A:, 0 for the current one) without
 // its drive and leading backslash.
 bool cwd_of(int drive, char* buf)
 {
-    dos::Regs r{0x4700, 0, 0, static_cast<uint16_t>(drive), dos::offset(buf), 0};
-    return dos::call(r);
+    return dos::call(0x4700, static_cast<uint16_t>(drive), 0, 0, dos::offset(buf)) >= 0;
 }
 
 // INT 21h for the calls a directory walk makes for every directory and
 // entry (and the setting of the DTA between them), which pass AX, CX and DX
-// and get AX back: without the register
-// record of dos::call. A failure's code is recorded as dos::call records it.
+// and get AX back: inline, without the call of dos::call. A failure's code
+// is recorded as dos::call records it.
 __attribute__((always_inline)) inline bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
 {
     uint8_t carry;
@@ -93,15 +91,12 @@ Stat complete_stat;
 
 int getdisk()
 {
-    dos::Regs r{0x1900, 0, 0, 0, 0, 0};
-    dos::int21(r);
-    return r.ax & 0xFF;
+    return dos::int21(0x1900) & 0xFF;
 }
 
 void setdisk(int drive)
 {
-    dos::Regs r{0x0E00, 0, 0, static_cast<uint16_t>(drive & 0xFF), 0, 0};
-    dos::int21(r);
+    dos::int21(0x0E00, static_cast<uint16_t>(drive & 0xFF));
 }
 
 int chdir(const char* path)
@@ -154,8 +149,7 @@ int replace(const char* from, const char* to)
     if (!deleted && dos::last_error != file_not_found)
         return -1;
     dos::DosPath dos_from(from), dos_to(to);
-    dos::Regs r{0x5600, 0, 0, dos_from.offset(), 0, dos_to.offset()};
-    if (dos::call(r))
+    if (dos::call(0x5600, dos_from.offset(), 0, 0, dos_to.offset()) >= 0)
         return 0;
     return deleted ? 1 : -1;
 }

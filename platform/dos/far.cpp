@@ -28,10 +28,10 @@ FarAddr far_alloc(uint32_t n)
 {
     if (n == 0 || n >= conventional_top)
         return 0;
-    dos::Regs r{0x4800, static_cast<uint16_t>((n + 15) >> 4), 0, 0, 0, 0};
-    if (!dos::call(r))
+    int32_t seg = dos::call(0x4800, 0, static_cast<uint16_t>((n + 15) >> 4));
+    if (seg < 0)
         return 0;
-    return static_cast<FarAddr>(r.ax) << 4;
+    return static_cast<FarAddr>(seg) << 4;
 }
 
 void far_free(FarAddr block)

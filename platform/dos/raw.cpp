@@ -26,12 +26,24 @@ void record_error(uint16_t code)
     }
 }
 
-bool call(Regs& r)
+int32_t int21(uint16_t ax, uint16_t dx, uint16_t bx, uint16_t cx, uint16_t si_di)
 {
-    if (int21(r))
-        return true;
-    record_error(r.ax);
-    return false;
+    uint16_t si = si_di, di = si_di;
+    bool carry;
+    __asm__ volatile("clc\n\tint $0x21"
+                     : "+a"(ax), "+d"(dx), "+b"(bx), "+c"(cx), "+S"(si), "+D"(di), "=@ccc"(carry)
+                     :
+                     : "memory");
+    return carry ? ~int32_t(ax) : ax;
+}
+
+int32_t call(uint16_t ax, uint16_t dx, uint16_t bx, uint16_t cx, uint16_t si_di)
+{
+    int32_t r = int21(ax, dx, bx, cx, si_di);
+    if (r >= 0)
+        return r;
+    record_error(static_cast<uint16_t>(~r));
+    return -1;
 }
 
 }  // namespace dos
@@ -83,8 +95,7 @@ constexpr char error_texts[] =
 int open_existing(const char* name, uint16_t access)
 {
     dos::DosPath path(name);
-    dos::Regs r{static_cast<uint16_t>(0x3D00 | access), 0, 0, path.offset(), 0, 0};
-    return dos::call(r) ? r.ax : -1;
+    return dos::call(static_cast<uint16_t>(0x3D00 | access), path.offset());
 }
 
 Stat target_stat;
@@ -101,8 +112,7 @@ int create(const char* name, bool only_new)
             attrib |= target_stat.attrib & (attr_hidden | attr_system);
     }
     dos::DosPath path(name);
-    dos::Regs r{static_cast<uint16_t>(only_new ? 0x5B00 : 0x3C00), 0, attrib, path.offset(), 0, 0};
-    return dos::call(r) ? r.ax : -1;
+    return dos::call(only_new ? 0x5B00 : 0x3C00, path.offset(), 0, attrib);
 }
 
 }  // namespace
@@ -118,8 +128,7 @@ int open(const char* name, Open how)
         h = create(name, false);
     if (h < 0)
         return -1;
-    dos::Regs r{0x4202, static_cast<uint16_t>(h), 0, 0, 0, 0};
-    if (!dos::call(r)) {
+    if (dos::call(0x4202, 0, static_cast<uint16_t>(h)) < 0) {
         close(h);
         return -1;
     }
@@ -130,8 +139,7 @@ int read(int h, void* buf, int n)
 {
     if (n > max_transfer)
         n = max_transfer;
-    dos::Regs r{0x3F00, static_cast<uint16_t>(h), static_cast<uint16_t>(n), dos::offset(buf), 0, 0};
-    return dos::call(r) ? r.ax : -1;
+    return dos::call(0x3F00, dos::offset(buf), static_cast<uint16_t>(h), static_cast<uint16_t>(n));
 }
 
 int write(int h, const void* buf, int n)
@@ -141,19 +149,16 @@ int write(int h, const void* buf, int n)
         return 0;
     if (n > max_transfer)
         n = max_transfer;
-    dos::Regs r{0x4000, static_cast<uint16_t>(h), static_cast<uint16_t>(n), dos::offset(buf), 0, 0};
-    if (!dos::call(r))
-        return -1;
+    int written = dos::call(0x4000, dos::offset(buf), static_cast<uint16_t>(h), static_cast<uint16_t>(n));
     // A full disk takes what fits and reports no error.
-    if (r.ax < n)
+    if (written >= 0 && written < n)
         dos::last_error = disk_full;
-    return r.ax;
+    return written;
 }
 
 int close(int h)
 {
-    dos::Regs r{0x3E00, static_cast<uint16_t>(h), 0, 0, 0, 0};
-    return dos::call(r) ? 0 : -1;
+    return dos::call(0x3E00, 0, static_cast<uint16_t>(h)) < 0 ? -1 : 0;
 }
 
 const char* last_error_text()
