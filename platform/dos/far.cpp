@@ -22,6 +22,11 @@ uint32_t offset_in(FarAddr a)
     return a & 15;
 }
 
+FarAddr linear(const void* p)
+{
+    return (static_cast<FarAddr>(dos::data_segment()) << 4) + reinterpret_cast<uintptr_t>(p);
+}
+
 }  // namespace
 
 FarAddr far_alloc(uint32_t n)
@@ -41,44 +46,10 @@ void far_free(FarAddr block)
     // Function 49h takes the block in ES; ES is put back before any compiled
     // code runs again.
     uint32_t ax = 0x4900;
-    __asm__ volatile("push %%es\n\tmov %w1, %%es\n\tint $0x21\n\tpop %%es"
+    __asm__ volatile("pushw %%es\n\tmov %w1, %%es\n\tint $0x21\n\tpopw %%es"
                      : "+a"(ax)
                      : "r"(segment_of(block))
                      : "cc", "memory");
-}
-
-void far_read(void* d, FarAddr s, size_t n)
-{
-    auto to = reinterpret_cast<uintptr_t>(d);
-    while (n > 0) {
-        size_t chunk = n < max_chunk ? n : max_chunk;
-        uint32_t si = offset_in(s), di = to, cx = chunk;
-        __asm__ volatile("mov %w3, %%fs\n\trep movsb %%fs:(%%esi), %%es:(%%edi)"
-                         : "+S"(si), "+D"(di), "+c"(cx)
-                         : "r"(segment_of(s))
-                         : "memory");
-        to += chunk;
-        s += chunk;
-        n -= chunk;
-    }
-}
-
-void far_write(FarAddr d, const void* s, size_t n)
-{
-    auto from = reinterpret_cast<uintptr_t>(s);
-    while (n > 0) {
-        size_t chunk = n < max_chunk ? n : max_chunk;
-        uint32_t si = from, di = offset_in(d), cx = chunk;
-        // A string store writes through ES: it holds the far segment for the
-        // move alone, and no compiled code runs before it is put back.
-        __asm__ volatile("push %%es\n\tmov %w3, %%es\n\trep movsb %%ds:(%%esi), %%es:(%%edi)\n\tpop %%es"
-                         : "+S"(si), "+D"(di), "+c"(cx)
-                         : "r"(segment_of(d))
-                         : "memory");
-        from += chunk;
-        d += chunk;
-        n -= chunk;
-    }
 }
 
 size_t far_read_string(char* d, FarAddr s)
@@ -114,8 +85,8 @@ void far_move(FarAddr d, FarAddr s, size_t n)
     while (n > 0) {
         size_t chunk = n < max_chunk ? n : max_chunk;
         uint32_t si = offset_in(s), di = offset_in(d), cx = chunk;
-        __asm__ volatile("push %%es\n\tmov %w3, %%fs\n\tmov %w4, %%es\n\t"
-                         "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\tpop %%es"
+        __asm__ volatile("pushw %%es\n\tmov %w3, %%fs\n\tmov %w4, %%es\n\t"
+                         "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\tpopw %%es"
                          : "+S"(si), "+D"(di), "+c"(cx)
                          : "r"(segment_of(s)), "r"(segment_of(d))
                          : "memory");
@@ -125,13 +96,24 @@ void far_move(FarAddr d, FarAddr s, size_t n)
     }
 }
 
+// The near side of a copy is the data segment's, at its linear address.
+void far_read(void* d, FarAddr s, size_t n)
+{
+    far_move(linear(d), s, n);
+}
+
+void far_write(FarAddr d, const void* s, size_t n)
+{
+    far_move(d, linear(s), n);
+}
+
 size_t far_same(FarAddr a, FarAddr b, size_t n)
 {
     uint32_t si = offset_in(a), di = offset_in(b), cx = n;
     bool same;
     // The compare reads through ES, as far_write's move does.
-    __asm__ volatile("push %%es\n\tmov %w4, %%fs\n\tmov %w5, %%es\n\t"
-                     "repe cmpsl %%es:(%%edi), %%fs:(%%esi)\n\tpop %%es"
+    __asm__ volatile("pushw %%es\n\tmov %w4, %%fs\n\tmov %w5, %%es\n\t"
+                     "repe cmpsl %%es:(%%edi), %%fs:(%%esi)\n\tpopw %%es"
                      : "+S"(si), "+D"(di), "+c"(cx), "=@ccz"(same)
                      : "r"(segment_of(a)), "r"(segment_of(b))
                      : "memory");
