@@ -63,8 +63,10 @@ bool enters(const char* path)
     int drive = 0;
     if (path[0] && path[1] == ':')
         drive = toupper(path[0]) - 'A' + 1;
-    char back[3 + dos_cwd_size] = "A:\\";
+    char back[3 + dos_cwd_size];
     back[0] = static_cast<char>('A' + (drive ? drive - 1 : getdisk()));
+    back[1] = ':';
+    back[2] = '\\';
     if (!cwd_of(drive, back + 3))
         return false;
     if (!path_call(0x3B00, path))
