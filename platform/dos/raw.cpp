@@ -26,7 +26,8 @@ void record_error(uint16_t code)
     }
 }
 
-int32_t int21(uint16_t ax, uint16_t dx, uint16_t bx, uint16_t cx, uint16_t si_di)
+// Out of line: each copy inlined costs more than a call.
+__attribute__((noinline)) int32_t int21(uint16_t ax, uint16_t dx, uint16_t bx, uint16_t cx, uint16_t si_di)
 {
     uint16_t si = si_di, di = si_di;
     bool carry;
