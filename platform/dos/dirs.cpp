@@ -14,8 +14,7 @@ constexpr int dos_cwd_size = 128;
 
 bool path_call(uint16_t ax, const char* path)
 {
-    dos::DosPath dos_path(path);
-    return dos::call(ax, dos_path.offset()) >= 0;
+    return dos::path_call(ax, path) >= 0;
 }
 
 // The current directory of `drive` (1 for A:, 0 for the current one) without

@@ -77,5 +77,7 @@ void record_error(uint16_t code);
 // int21 for a service that reports failure: AX, or -1 with the error code
 // recorded.
 int32_t call(uint16_t ax, uint16_t dx = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t si_di = 0);
+// call with DS:DX the path (as a DosPath hands it over) and CX.
+int32_t path_call(uint16_t ax, const char* path, uint16_t cx = 0);
 
 }  // namespace sys::dos

@@ -47,6 +47,12 @@ int32_t call(uint16_t ax, uint16_t dx, uint16_t bx, uint16_t cx, uint16_t si_di)
     return -1;
 }
 
+int32_t path_call(uint16_t ax, const char* path, uint16_t cx)
+{
+    DosPath dos_path(path);
+    return call(ax, dos_path.offset(), 0, cx);
+}
+
 }  // namespace dos
 
 namespace raw {
@@ -93,12 +99,6 @@ constexpr char error_texts[] =
     "\x52" "Cannot make directory entry\0"
     "\xFF" "Unknown error";
 
-int open_existing(const char* name, uint16_t access)
-{
-    dos::DosPath path(name);
-    return dos::call(static_cast<uint16_t>(0x3D00 | access), path.offset());
-}
-
 Stat target_stat;
 
 // 3Ch truncates a file that exists; 5Bh fails instead. A work file gets the
@@ -112,19 +112,19 @@ int create(const char* name, bool only_new)
         if (stat(work_target, &target_stat) == 0)
             attrib |= target_stat.attrib & (attr_hidden | attr_system);
     }
-    dos::DosPath path(name);
-    return dos::call(only_new ? 0x5B00 : 0x3C00, path.offset(), 0, attrib);
+    return dos::path_call(only_new ? 0x5B00 : 0x3C00, name, attrib);
 }
 
 }  // namespace
 
 int open(const char* name, Open how)
 {
-    if (how == Open::read)
-        return open_existing(name, 0);
     if (how == Open::write || how == Open::create_new)
         return create(name, how == Open::create_new);
-    int h = open_existing(name, 1);
+    // 3Dh: read access, or write access for an append.
+    int h = dos::path_call(how == Open::read ? 0x3D00 : 0x3D01, name);
+    if (how == Open::read)
+        return h;
     if (h < 0 && dos::last_error == file_not_found)
         h = create(name, false);
     if (h < 0)
