@@ -10,6 +10,13 @@ namespace {
 
 constexpr uint16_t first_version_with_fail = 0x030A;   // 3.10, major in the high byte
 
+uint16_t data_segment()
+{
+    uint16_t ds;
+    __asm__("mov %%ds, %0" : "=r"(ds));
+    return ds;
+}
+
 // The packet as DOS reads it: the buffer as offset, then segment.
 struct WirePacket {
     uint32_t sector;
@@ -23,7 +30,7 @@ struct WirePacket {
 template <uint8_t Vector>
 bool absolute(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)
 {
-    WirePacket wire{packet.sector, packet.count, dos::offset(packet.buffer), dos::data_segment()};
+    WirePacket wire{packet.sector, packet.count, dos::offset(packet.buffer), data_segment()};
     uint32_t ax = drive;
     uint32_t bx = old_form ? dos::offset(packet.buffer) : dos::offset(&wire);
     uint32_t cx = old_form ? packet.count : 0xFFFF;

@@ -12,13 +12,6 @@ namespace sys::dos {
 // Returns AX; when the carry came back set, ~AX (negative: -1 - the code).
 int32_t int21(uint16_t ax, uint16_t dx = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t si_di = 0);
 
-inline uint16_t data_segment()
-{
-    uint16_t ds;
-    __asm__("mov %%ds, %0" : "=r"(ds));
-    return ds;
-}
-
 inline uint16_t offset(const void* p)
 {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));

@@ -22,11 +22,6 @@ uint32_t offset_in(FarAddr a)
     return a & 15;
 }
 
-FarAddr linear(const void* p)
-{
-    return (static_cast<FarAddr>(dos::data_segment()) << 4) + reinterpret_cast<uintptr_t>(p);
-}
-
 }  // namespace
 
 FarAddr far_alloc(uint32_t n)
@@ -50,6 +45,40 @@ void far_free(FarAddr block)
                      : "+a"(ax)
                      : "r"(segment_of(block))
                      : "cc", "memory");
+}
+
+void far_read(void* d, FarAddr s, size_t n)
+{
+    auto to = reinterpret_cast<uintptr_t>(d);
+    while (n > 0) {
+        size_t chunk = n < max_chunk ? n : max_chunk;
+        uint32_t si = offset_in(s), di = to, cx = chunk;
+        __asm__ volatile("mov %w3, %%fs\n\trep movsb %%fs:(%%esi), %%es:(%%edi)"
+                         : "+S"(si), "+D"(di), "+c"(cx)
+                         : "r"(segment_of(s))
+                         : "memory");
+        to += chunk;
+        s += chunk;
+        n -= chunk;
+    }
+}
+
+void far_write(FarAddr d, const void* s, size_t n)
+{
+    auto from = reinterpret_cast<uintptr_t>(s);
+    while (n > 0) {
+        size_t chunk = n < max_chunk ? n : max_chunk;
+        uint32_t si = from, di = offset_in(d), cx = chunk;
+        // A string store writes through ES: it holds the far segment for the
+        // move alone, and no compiled code runs before it is put back.
+        __asm__ volatile("pushw %%es\n\tmov %w3, %%es\n\trep movsb %%ds:(%%esi), %%es:(%%edi)\n\tpopw %%es"
+                         : "+S"(si), "+D"(di), "+c"(cx)
+                         : "r"(segment_of(d))
+                         : "memory");
+        from += chunk;
+        d += chunk;
+        n -= chunk;
+    }
 }
 
 size_t far_read_string(char* d, FarAddr s)
@@ -94,17 +123,6 @@ void far_move(FarAddr d, FarAddr s, size_t n)
         d += chunk;
         n -= chunk;
     }
-}
-
-// The near side of a copy is the data segment's, at its linear address.
-void far_read(void* d, FarAddr s, size_t n)
-{
-    far_move(linear(d), s, n);
-}
-
-void far_write(FarAddr d, const void* s, size_t n)
-{
-    far_move(d, linear(s), n);
 }
 
 size_t far_same(FarAddr a, FarAddr b, size_t n)
