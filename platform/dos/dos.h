@@ -25,9 +25,13 @@ inline uint8_t peek(uint16_t seg, uint16_t off)
     return v;
 }
 
+// A word at seg:off, `off` below FFFFh (a word there would cross the end of
+// the segment).
 inline uint16_t peek_word(uint16_t seg, uint16_t off)
 {
-    return static_cast<uint16_t>(peek(seg, off) | peek(seg, static_cast<uint16_t>(off + 1)) << 8);
+    uint16_t v;
+    __asm__ volatile("mov %w1, %%fs\n\tmovw %%fs:(%w2), %w0" : "=r"(v) : "r"(seg), "b"(off));
+    return v;
 }
 
 // A path as DOS gets it. FreeDOS (kernels 2040 and 2042) reads the byte before
