@@ -84,7 +84,8 @@ int format(Sink sink, void* ctx, const char* fmt, va_list ap)
         char buf[24];
         char* end = buf + sizeof buf;
         const char* body = end;
-        const char* prefix = "";
+        char prefix[2];
+        int plen = 0;
         int zeros = 0;
         if (conv == 'c') {
             buf[0] = static_cast<char>(va_arg(ap, int));
@@ -103,13 +104,16 @@ int format(Sink sink, void* ctx, const char* fmt, va_list ap)
             unsigned long v;
             if (conv == 'p') {
                 v = reinterpret_cast<uintptr_t>(va_arg(ap, void*));
-                prefix = "0x";
+                prefix[0] = '0';
+                prefix[1] = 'x';
+                plen = 2;
             } else if (conv == 'd') {
                 long d = is_long ? va_arg(ap, long) : va_arg(ap, int);
                 v = static_cast<unsigned long>(d);
                 if (d < 0) {
                     v = 0UL - v;
-                    prefix = "-";
+                    prefix[0] = '-';
+                    plen = 1;
                 }
             } else {
                 v = is_long ? va_arg(ap, unsigned long) : va_arg(ap, unsigned);
@@ -130,7 +134,6 @@ int format(Sink sink, void* ctx, const char* fmt, va_list ap)
             continue;
         }
         int len = static_cast<int>(end - body);
-        int plen = static_cast<int>(strlen(prefix));
         int pad = width - plen - zeros - len;
         int lead = 0, trail = 0;
         if (left)

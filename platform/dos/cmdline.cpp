@@ -23,15 +23,13 @@ const CommandFcb* copy_fcb(CommandFcb& fcb, uint16_t at)
 
 uint16_t dos::version()
 {
-    dos::Regs r{0x3000, 0, 0, 0, 0, 0};
-    dos::int21(r);
-    return static_cast<uint16_t>((r.ax & 0xFF) << 8 | r.ax >> 8);
+    uint16_t ax = static_cast<uint16_t>(dos::int21(0x3000));
+    return static_cast<uint16_t>(ax << 8 | ax >> 8);
 }
 
 void print_dollar(const char* s)
 {
-    dos::Regs r{0x0900, 0, 0, dos::offset(s), 0, 0};
-    dos::int21(r);
+    dos::int21(0x0900, dos::offset(s));
 }
 
 int dos_major_version()

@@ -30,13 +30,6 @@ void int10(VideoRegs& r)
                      : "si", "di", "memory", "cc");
 }
 
-uint16_t peek_cell(uint16_t seg, uint16_t off)
-{
-    uint16_t v;
-    __asm__ volatile("mov %w1, %%fs\n\tmovw %%fs:(%w2), %w0" : "=r"(v) : "r"(seg), "b"(off) : "memory");
-    return v;
-}
-
 void poke_cell(uint16_t seg, uint16_t off, uint16_t v)
 {
     __asm__ volatile("mov %w0, %%fs\n\tmovw %w2, %%fs:(%w1)" : : "r"(seg), "b"(off), "r"(v) : "memory");
@@ -47,16 +40,16 @@ struct Screen {
     uint16_t base;     // offset of the active page
     uint8_t mode;
     uint8_t page;
-    int width, height;
+    int16_t width, height;
 };
 
 // The screen as the BIOS reported it at the start of the current call, and
 // the cursor that cprintf moves.
 Screen scr;
-int cur_x, cur_y;
+int16_t cur_x, cur_y;
 
 // The active window, absolute; right 0 until the first window is set.
-int win_left = 1, win_top = 1, win_right = 0, win_bottom = 0;
+int16_t win_left = 1, win_top = 1, win_right = 0, win_bottom = 0;
 
 // Every call begins here. Standard output is flushed first, so that text
 // written through DOS and text written here appear in the order they were
@@ -115,23 +108,20 @@ bool inside(int left, int top, int right, int bottom)
 }
 
 // The cells of a rectangle into `buf`, two bytes each, or with `put` from
-// it back onto the screen; 0 when the rectangle is not on the screen.
+// it back onto the screen, a row at a time; 0 when the rectangle is not on
+// the screen.
 int copy_cells(int left, int top, int right, int bottom, uint8_t* buf, bool put)
 {
     look();
     if (!inside(left, top, right, bottom))
         return 0;
-    for (int y = top; y <= bottom; ++y) {
-        uint16_t off = cell_offset(left, y);
-        for (int x = left; x <= right; ++x, off = static_cast<uint16_t>(off + 2), buf += 2) {
-            if (put) {
-                poke_cell(scr.seg, off, static_cast<uint16_t>(buf[0] | buf[1] << 8));
-            } else {
-                uint16_t cell = peek_cell(scr.seg, off);
-                buf[0] = static_cast<uint8_t>(cell);
-                buf[1] = static_cast<uint8_t>(cell >> 8);
-            }
-        }
+    size_t row = static_cast<size_t>(right - left + 1) * 2;
+    for (int y = top; y <= bottom; ++y, buf += row) {
+        FarAddr cells = (static_cast<FarAddr>(scr.seg) << 4) + cell_offset(left, y);
+        if (put)
+            far_write(cells, buf, row);
+        else
+            far_read(buf, cells, row);
     }
     return 1;
 }

@@ -14,23 +14,20 @@ constexpr int dos_cwd_size = 128;
 
 bool path_call(uint16_t ax, const char* path)
 {
-    dos::DosPath dos_path(path);
-    dos::Regs r{ax, 0, 0, dos_path.offset(), 0, 0};
-    return dos::call(r);
+    return dos::path_call(ax, path) >= 0;
 }
 
 // The current directory of `drive` (1 for A:, 0 for the current one) without
 // its drive and leading backslash.
 bool cwd_of(int drive, char* buf)
 {
-    dos::Regs r{0x4700, 0, 0, static_cast<uint16_t>(drive), dos::offset(buf), 0};
-    return dos::call(r);
+    return dos::call(0x4700, static_cast<uint16_t>(drive), 0, 0, dos::offset(buf)) >= 0;
 }
 
 // INT 21h for the calls a directory walk makes for every directory and
 // entry (and the setting of the DTA between them), which pass AX, CX and DX
-// and get AX back: without the register
-// record of dos::call. A failure's code is recorded as dos::call records it.
+// and get AX back: inline, without the call of dos::call. A failure's code
+// is recorded as dos::call records it.
 __attribute__((always_inline)) inline bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
 {
     uint8_t carry;
@@ -65,8 +62,10 @@ bool enters(const char* path)
     int drive = 0;
     if (path[0] && path[1] == ':')
         drive = toupper(path[0]) - 'A' + 1;
-    char back[3 + dos_cwd_size] = "A:\\";
+    char back[3 + dos_cwd_size];
     back[0] = static_cast<char>('A' + (drive ? drive - 1 : getdisk()));
+    back[1] = ':';
+    back[2] = '\\';
     if (!cwd_of(drive, back + 3))
         return false;
     if (!path_call(0x3B00, path))
@@ -93,15 +92,12 @@ Stat complete_stat;
 
 int getdisk()
 {
-    dos::Regs r{0x1900, 0, 0, 0, 0, 0};
-    dos::int21(r);
-    return r.ax & 0xFF;
+    return dos::int21(0x1900) & 0xFF;
 }
 
 void setdisk(int drive)
 {
-    dos::Regs r{0x0E00, 0, 0, static_cast<uint16_t>(drive & 0xFF), 0, 0};
-    dos::int21(r);
+    dos::int21(0x0E00, static_cast<uint16_t>(drive & 0xFF));
 }
 
 int chdir(const char* path)
@@ -154,8 +150,7 @@ int replace(const char* from, const char* to)
     if (!deleted && dos::last_error != file_not_found)
         return -1;
     dos::DosPath dos_from(from), dos_to(to);
-    dos::Regs r{0x5600, 0, 0, dos_from.offset(), 0, dos_to.offset()};
-    if (dos::call(r))
+    if (dos::call(0x5600, dos_from.offset(), 0, 0, dos_to.offset()) >= 0)
         return 0;
     return deleted ? 1 : -1;
 }

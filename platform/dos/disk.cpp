@@ -63,8 +63,7 @@ void log_in_drive(uint8_t drive)
 {
     if (dos::version() < first_version_with_fail)
         return;
-    dos::Regs r{0x3600, 0, 0, static_cast<uint16_t>(drive + 1), 0, 0};
-    dos::int21(r);
+    dos::int21(0x3600, static_cast<uint16_t>(drive + 1));
 }
 
 bool absread(uint8_t drive, const DiskPacket& packet, bool old_form, uint16_t& status)

@@ -5,23 +5,12 @@
 
 namespace sys::dos {
 
-// Registers in and out of a DOS call. Pointers go in as offsets into DS,
-// which always holds the data segment (DS = ES = SS).
-struct Regs {
-    uint16_t ax, bx, cx, dx, si, di;
-};
-
-// INT 21h; true when the carry flag came back clear.
-inline bool int21(Regs& r)
-{
-    uint8_t carry;
-    __asm__ volatile("int $0x21\n\tsetc %[carry]"
-                     : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
-                       [carry] "=m"(carry)
-                     :
-                     : "memory", "cc");
-    return !carry;
-}
+// INT 21h with the registers that the service reads: AX, DX, BX, CX, and
+// `si_di` in both SI and DI (no service reads both). Pointers go in as
+// offsets into DS, which always holds the data segment (DS = ES = SS). The
+// carry is cleared first, so that a service that never fails leaves it clear.
+// Returns AX; when the carry came back set, ~AX (negative: -1 - the code).
+int32_t int21(uint16_t ax, uint16_t dx = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t si_di = 0);
 
 inline uint16_t offset(const void* p)
 {
@@ -36,9 +25,13 @@ inline uint8_t peek(uint16_t seg, uint16_t off)
     return v;
 }
 
+// A word at seg:off, `off` below FFFFh (a word there would cross the end of
+// the segment).
 inline uint16_t peek_word(uint16_t seg, uint16_t off)
 {
-    return static_cast<uint16_t>(peek(seg, off) | peek(seg, static_cast<uint16_t>(off + 1)) << 8);
+    uint16_t v;
+    __asm__ volatile("mov %w1, %%fs\n\tmovw %%fs:(%w2), %w0" : "=r"(v) : "r"(seg), "b"(off));
+    return v;
 }
 
 // A path as DOS gets it. FreeDOS (kernels 2040 and 2042) reads the byte before
@@ -78,7 +71,10 @@ extern uint16_t critical_error;
 // Records the code of a failed call as the last error; a "fail" answered by
 // the critical-error handler is recorded as the error that DOS met.
 void record_error(uint16_t code);
-// Calls int21 and records the error code when it fails.
-bool call(Regs& r);
+// int21 for a service that reports failure: AX, or -1 with the error code
+// recorded.
+int32_t call(uint16_t ax, uint16_t dx = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t si_di = 0);
+// call with DS:DX the path (as a DosPath hands it over) and CX.
+int32_t path_call(uint16_t ax, const char* path, uint16_t cx = 0);
 
 }  // namespace sys::dos

@@ -59,11 +59,11 @@ $(DOS_OBJ)/%.o: %.S platform/dos/dos.mk
 # where -Oz costs time: on the search's path (the line reader, the matcher and
 # the stdio and string routines under them, far memory for its matches) and
 # the scan's (the scanner and the directory calls); and where -Oz makes the
-# code larger: the process start and the data files' opening and rewriting.
+# code larger: the data files' opening and rewriting.
 DOS_OS_SRC := zux/match/search.cpp zux/match/wildmatch.cpp zux/database/lines.cpp \
     platform/common/string.cpp platform/common/stdio.cpp platform/dos/raw.cpp \
     zux/database/scanner.cpp zux/database/direnum.cpp zux/database/datafile.cpp \
-    platform/dos/dirs.cpp platform/dos/far.cpp platform/common/farheap.cpp platform/dos/process.cpp
+    platform/dos/dirs.cpp platform/dos/far.cpp platform/common/farheap.cpp
 $(call dos_objs,$(filter-out $(DOS_OS_SRC),$(ZUX_ALL_SRC) $(DOS_SYS_SRC))): DOS_CXXFLAGS += -Oz
 
 # Passes that cost zux more bytes than they save it time, left out: the
@@ -73,7 +73,8 @@ $(call dos_objs,$(filter-out $(DOS_OS_SRC),$(ZUX_ALL_SRC) $(DOS_SYS_SRC))): DOS_
 # They stay for the scanner, which they make 3 % faster, and for the platform
 # files where they make GORVEX.COM smaller.
 DOS_SCAN_SRC := zux/database/scanner.cpp zux/database/direnum.cpp
-DOS_SIZE_SYS_SRC := platform/common/format.cpp platform/common/stdio.cpp platform/common/string.cpp platform/dos/heap.cpp
+DOS_SIZE_SYS_SRC := platform/common/format.cpp platform/common/stdio.cpp platform/common/string.cpp platform/dos/heap.cpp \
+    platform/dos/process.cpp
 $(call dos_objs,$(filter-out $(DOS_SCAN_SRC),$(ZUX_ALL_SRC) $(DOS_SIZE_SYS_SRC))): DOS_CXXFLAGS += \
     -fno-expensive-optimizations -fno-tree-loop-im -fno-tree-ch -fno-tree-scev-cprop -fno-shrink-wrap -fno-caller-saves
 

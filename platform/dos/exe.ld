@@ -26,7 +26,7 @@ SECTIONS
 
     .data : AT(__data_load) {
         /* Offset 0 is the null pointer: no object may live there. */
-        LONG(0)
+        BYTE(0)
         *(.rodata .rodata.*)
         . = ALIGN(4);
         __init_array_start = .;

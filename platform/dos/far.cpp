@@ -28,10 +28,10 @@ FarAddr far_alloc(uint32_t n)
 {
     if (n == 0 || n >= conventional_top)
         return 0;
-    dos::Regs r{0x4800, static_cast<uint16_t>((n + 15) >> 4), 0, 0, 0, 0};
-    if (!dos::call(r))
+    int32_t seg = dos::call(0x4800, 0, static_cast<uint16_t>((n + 15) >> 4));
+    if (seg < 0)
         return 0;
-    return static_cast<FarAddr>(r.ax) << 4;
+    return static_cast<FarAddr>(seg) << 4;
 }
 
 void far_free(FarAddr block)
@@ -41,7 +41,7 @@ void far_free(FarAddr block)
     // Function 49h takes the block in ES; ES is put back before any compiled
     // code runs again.
     uint32_t ax = 0x4900;
-    __asm__ volatile("push %%es\n\tmov %w1, %%es\n\tint $0x21\n\tpop %%es"
+    __asm__ volatile("pushw %%es\n\tmov %w1, %%es\n\tint $0x21\n\tpopw %%es"
                      : "+a"(ax)
                      : "r"(segment_of(block))
                      : "cc", "memory");
@@ -71,7 +71,7 @@ void far_write(FarAddr d, const void* s, size_t n)
         uint32_t si = from, di = offset_in(d), cx = chunk;
         // A string store writes through ES: it holds the far segment for the
         // move alone, and no compiled code runs before it is put back.
-        __asm__ volatile("push %%es\n\tmov %w3, %%es\n\trep movsb %%ds:(%%esi), %%es:(%%edi)\n\tpop %%es"
+        __asm__ volatile("pushw %%es\n\tmov %w3, %%es\n\trep movsb %%ds:(%%esi), %%es:(%%edi)\n\tpopw %%es"
                          : "+S"(si), "+D"(di), "+c"(cx)
                          : "r"(segment_of(d))
                          : "memory");
@@ -114,8 +114,8 @@ void far_move(FarAddr d, FarAddr s, size_t n)
     while (n > 0) {
         size_t chunk = n < max_chunk ? n : max_chunk;
         uint32_t si = offset_in(s), di = offset_in(d), cx = chunk;
-        __asm__ volatile("push %%es\n\tmov %w3, %%fs\n\tmov %w4, %%es\n\t"
-                         "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\tpop %%es"
+        __asm__ volatile("pushw %%es\n\tmov %w3, %%fs\n\tmov %w4, %%es\n\t"
+                         "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\tpopw %%es"
                          : "+S"(si), "+D"(di), "+c"(cx)
                          : "r"(segment_of(s)), "r"(segment_of(d))
                          : "memory");
@@ -130,8 +130,8 @@ size_t far_same(FarAddr a, FarAddr b, size_t n)
     uint32_t si = offset_in(a), di = offset_in(b), cx = n;
     bool same;
     // The compare reads through ES, as far_write's move does.
-    __asm__ volatile("push %%es\n\tmov %w4, %%fs\n\tmov %w5, %%es\n\t"
-                     "repe cmpsl %%es:(%%edi), %%fs:(%%esi)\n\tpop %%es"
+    __asm__ volatile("pushw %%es\n\tmov %w4, %%fs\n\tmov %w5, %%es\n\t"
+                     "repe cmpsl %%es:(%%edi), %%fs:(%%esi)\n\tpopw %%es"
                      : "+S"(si), "+D"(di), "+c"(cx), "=@ccz"(same)
                      : "r"(segment_of(a)), "r"(segment_of(b))
                      : "memory");

@@ -10,12 +10,13 @@ namespace {
 constexpr uint16_t device = 0x80;
 constexpr uint16_t console_input = 0x01;
 
+// The device word of handle 0 (IOCTL 4400h) comes back in DX.
 bool stdin_is_console()
 {
-    dos::Regs r{0x4400, 0, 0, 0, 0, 0};
-    if (!dos::int21(r))
-        return true;
-    return (r.dx & (device | console_input)) == (device | console_input);
+    uint16_t ax = 0x4400, dx;
+    bool carry;
+    __asm__ volatile("int $0x21" : "+a"(ax), "=d"(dx), "=@ccc"(carry) : "b"(0) : "memory");
+    return carry || (dx & (device | console_input)) == (device | console_input);
 }
 
 }  // namespace
@@ -24,15 +25,10 @@ int getch()
 {
     fflush(out);
     if (stdin_is_console()) {
-        dos::Regs r{0x0700, 0, 0, 0, 0, 0};
-        dos::int21(r);
-        return r.ax & 0xFF;
+        return dos::int21(0x0700) & 0xFF;
     }
     unsigned char c;
-    dos::Regs r{0x3F00, 0, 1, dos::offset(&c), 0, 0};
-    if (!dos::int21(r) || r.ax == 0)
-        return -1;
-    return c;
+    return dos::int21(0x3F00, dos::offset(&c), 0, 1) > 0 ? c : -1;
 }
 
 }  // namespace sys

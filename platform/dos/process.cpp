@@ -138,8 +138,7 @@ void hand_over_dir(const char*)
 void exit(int status)
 {
     flush_all();
-    dos::Regs r{static_cast<uint16_t>(0x4C00 | (status & 0xFF)), 0, 0, 0, 0, 0};
-    dos::int21(r);
+    dos::int21(static_cast<uint16_t>(0x4C00 | (status & 0xFF)));
     __builtin_unreachable();
 }
 

@@ -26,12 +26,31 @@ void record_error(uint16_t code)
     }
 }
 
-bool call(Regs& r)
+// Out of line: each copy inlined costs more than a call.
+__attribute__((noinline)) int32_t int21(uint16_t ax, uint16_t dx, uint16_t bx, uint16_t cx, uint16_t si_di)
 {
-    if (int21(r))
-        return true;
-    record_error(r.ax);
-    return false;
+    uint16_t si = si_di, di = si_di;
+    bool carry;
+    __asm__ volatile("clc\n\tint $0x21"
+                     : "+a"(ax), "+d"(dx), "+b"(bx), "+c"(cx), "+S"(si), "+D"(di), "=@ccc"(carry)
+                     :
+                     : "memory");
+    return carry ? ~int32_t(ax) : ax;
+}
+
+int32_t call(uint16_t ax, uint16_t dx, uint16_t bx, uint16_t cx, uint16_t si_di)
+{
+    int32_t r = int21(ax, dx, bx, cx, si_di);
+    if (r >= 0)
+        return r;
+    record_error(static_cast<uint16_t>(~r));
+    return -1;
+}
+
+int32_t path_call(uint16_t ax, const char* path, uint16_t cx)
+{
+    DosPath dos_path(path);
+    return call(ax, dos_path.offset(), 0, cx);
 }
 
 }  // namespace dos
@@ -80,13 +99,6 @@ constexpr char error_texts[] =
     "\x52" "Cannot make directory entry\0"
     "\xFF" "Unknown error";
 
-int open_existing(const char* name, uint16_t access)
-{
-    dos::DosPath path(name);
-    dos::Regs r{static_cast<uint16_t>(0x3D00 | access), 0, 0, path.offset(), 0, 0};
-    return dos::call(r) ? r.ax : -1;
-}
-
 Stat target_stat;
 
 // 3Ch truncates a file that exists; 5Bh fails instead. A work file gets the
@@ -100,26 +112,24 @@ int create(const char* name, bool only_new)
         if (stat(work_target, &target_stat) == 0)
             attrib |= target_stat.attrib & (attr_hidden | attr_system);
     }
-    dos::DosPath path(name);
-    dos::Regs r{static_cast<uint16_t>(only_new ? 0x5B00 : 0x3C00), 0, attrib, path.offset(), 0, 0};
-    return dos::call(r) ? r.ax : -1;
+    return dos::path_call(only_new ? 0x5B00 : 0x3C00, name, attrib);
 }
 
 }  // namespace
 
 int open(const char* name, Open how)
 {
-    if (how == Open::read)
-        return open_existing(name, 0);
     if (how == Open::write || how == Open::create_new)
         return create(name, how == Open::create_new);
-    int h = open_existing(name, 1);
+    // 3Dh: read access, or write access for an append.
+    int h = dos::path_call(how == Open::read ? 0x3D00 : 0x3D01, name);
+    if (how == Open::read)
+        return h;
     if (h < 0 && dos::last_error == file_not_found)
         h = create(name, false);
     if (h < 0)
         return -1;
-    dos::Regs r{0x4202, static_cast<uint16_t>(h), 0, 0, 0, 0};
-    if (!dos::call(r)) {
+    if (dos::call(0x4202, 0, static_cast<uint16_t>(h)) < 0) {
         close(h);
         return -1;
     }
@@ -130,8 +140,7 @@ int read(int h, void* buf, int n)
 {
     if (n > max_transfer)
         n = max_transfer;
-    dos::Regs r{0x3F00, static_cast<uint16_t>(h), static_cast<uint16_t>(n), dos::offset(buf), 0, 0};
-    return dos::call(r) ? r.ax : -1;
+    return dos::call(0x3F00, dos::offset(buf), static_cast<uint16_t>(h), static_cast<uint16_t>(n));
 }
 
 int write(int h, const void* buf, int n)
@@ -141,19 +150,16 @@ int write(int h, const void* buf, int n)
         return 0;
     if (n > max_transfer)
         n = max_transfer;
-    dos::Regs r{0x4000, static_cast<uint16_t>(h), static_cast<uint16_t>(n), dos::offset(buf), 0, 0};
-    if (!dos::call(r))
-        return -1;
+    int written = dos::call(0x4000, dos::offset(buf), static_cast<uint16_t>(h), static_cast<uint16_t>(n));
     // A full disk takes what fits and reports no error.
-    if (r.ax < n)
+    if (written >= 0 && written < n)
         dos::last_error = disk_full;
-    return r.ax;
+    return written;
 }
 
 int close(int h)
 {
-    dos::Regs r{0x3E00, static_cast<uint16_t>(h), 0, 0, 0, 0};
-    return dos::call(r) ? 0 : -1;
+    return dos::call(0x3E00, 0, static_cast<uint16_t>(h)) < 0 ? -1 : 0;
 }
 
 const char* last_error_text()
