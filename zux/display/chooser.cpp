@@ -62,7 +62,7 @@ int pick_slot(ZuxStack ws, int16_t start, int i)
 struct Pager {
     nameset list;
     ZuxStack ws;
-    int perfect;
+    MatchKind perfect;
     int use_numbers;
     int width;
     bool paged;
@@ -138,13 +138,13 @@ void abort_choice()
 
 // The lines under the list: a blank one, the header of a match list, the
 // prompt; on the screen the header's row stays for the stack too.
-void ask(bool on_screen, nameset list, int perfect, int size)
+void ask(bool on_screen, nameset list, MatchKind perfect, int size)
 {
     auto say = on_screen ? sys::cprintf : sys::printf;
     const char* nl = on_screen ? "\n\r" : "\n";
     say(nl);
     if (list)
-        say("%smatch for %d directories.%s", perfect ? "Perfect " : "Wild ", size, nl);
+        say("%smatch for %d directories.%s", perfect == perfectMatches ? "Perfect " : "Wild ", size, nl);
     else if (on_screen)
         say(nl);
     say("Please choose one (<Enter> to abort): ");
@@ -375,14 +375,14 @@ void read_keys()
 
 }  // namespace
 
-int display_list(nameset list, int perfect, int use_numbers, int use_stdout)
+int display_list(nameset list, MatchKind perfect, int use_numbers, int use_stdout)
 {
     if (use_stdout)
         return display_list_stdout(list, nullptr, perfect);
     return display_list_conio(list, nullptr, perfect, use_numbers);
 }
 
-int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers)
+int display_list_conio(nameset list, ZuxStack ws, MatchKind perfect, int use_numbers)
 {
     if (!list && !ZuxStackUsable(ws))
         return -1;
@@ -444,7 +444,7 @@ int display_list_conio(nameset list, ZuxStack ws, int perfect, int use_numbers)
     return pick_slot(ws, p.start, p.i);
 }
 
-int display_list_stdout(nameset list, ZuxStack ws, int perfect)
+int display_list_stdout(nameset list, ZuxStack ws, MatchKind perfect)
 {
     if (list) {
         sort_list(list);
@@ -477,7 +477,7 @@ int display_list_stdout(nameset list, ZuxStack ws, int perfect)
         int16_t slot = ZuxStackRingSlot(k + start, ws->size);
         sys::printf("%2d %s%s\n", k + 1, path_of(ws->dir[slot]), slot == ws->current ? " *" : "");
     }
-    ask(false, nullptr, 0, 0);
+    ask(false, nullptr, wildMatches, 0);
     return pick_slot(ws, start, zux_get_int());
 }
 

@@ -74,7 +74,7 @@ int pickDir(nameset list, int* use_HOME)
 }
 
 // The entry to go to among several; 0 when the user picked nothing.
-static int choose(RunState* run, nameset list, int perfect)
+static int choose(RunState* run, nameset list, MatchKind perfect)
 {
     int n = run->justGo ? pickDir(list, &run->use_HOME)
                         : display_list(list, perfect, run->use_numbers, run->use_stdout);
@@ -160,7 +160,7 @@ void zux_flow(RunState* run)
     nameset from = isEmptyNamesetArray(pm) ? wm : pm;
     int n = 1;
     if (getSizeOfNamesetArray(from) > 1) {
-        n = choose(run, from, from == pm);
+        n = choose(run, from, MatchKind(from == pm));
         if (n == 0)
             return;
     }

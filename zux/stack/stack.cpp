@@ -144,6 +144,6 @@ text stack_pop(ZuxStack ws, int16_t pop_ntimes)
 int stack_print(ZuxStack ws, int use_numbers, int use_stdout)
 {
     if (use_stdout)
-        return display_list_stdout(nullptr, ws, 0);
-    return display_list_conio(nullptr, ws, 0, use_numbers);
+        return display_list_stdout(nullptr, ws, wildMatches);
+    return display_list_conio(nullptr, ws, wildMatches, use_numbers);
 }

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     while (show && held < 64 && (blocks[held] = sys::malloc(1000)) != nullptr)
         ++held;
 
-    int result = display_list_conio(list, nullptr, 1, 0);
+    int result = display_list_conio(list, nullptr, perfectMatches, 0);
 
     while (held > 0)
         sys::free(blocks[--held]);

@@ -80,7 +80,7 @@ protected:
         freeNameset(list, withTexts);
         freeZuxStack(ws, withTexts);
     }
-    int choose(int size, const std::vector<int>& keys, int use_numbers = 0, int perfect = 1)
+    int choose(int size, const std::vector<int>& keys, int use_numbers = 0, MatchKind perfect = perfectMatches)
     {
         freeNameset(list, withTexts);
         list = make_list(size);
@@ -98,7 +98,7 @@ TEST_F(Chooser, TwentyTwoEntriesAreShownFromTheCursorWithTheLettersAToV)
     EXPECT_EQ(last_seen(1), "");
     EXPECT_EQ(fake::out(), "\r\nPerfect match for 22 directories.\r\n"
                            "Please choose one (<Enter> to abort): \r\n");
-    EXPECT_EQ(choose(22, {'a'}, 0, 0), 1);
+    EXPECT_EQ(choose(22, {'a'}, 0, wildMatches), 1);
     EXPECT_NE(fake::out().find("Wild match for 22 directories."), std::string::npos);
 }
 
@@ -230,7 +230,7 @@ TEST_F(Chooser, TheListIsSortedInPlace)
     addToNamesetArray(textNew("b/x"), list);
     addToNamesetArray(textNew("a/y"), list);
     fake::set_keys({'a'});
-    EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 1);
+    EXPECT_EQ(display_list_conio(list, nullptr, perfectMatches, 0), 1);
     EXPECT_STREQ(list->array[0], "a/y");
     EXPECT_EQ(last_seen(1), "a  a/y");
     EXPECT_EQ(last_seen(2), "b  b/x");
@@ -266,7 +266,7 @@ TEST_F(Chooser, AFarListOfFiveThousandIsPagedThrough)
         for (int k = 0; k < c.pages_up; ++k)
             keys = keys + PgUp;
         fake::set_keys(keys + std::vector<int>{c.key});
-        EXPECT_EQ(display_list_conio(list, nullptr, 0, 0), c.result) << c.pages_up;
+        EXPECT_EQ(display_list_conio(list, nullptr, wildMatches, 0), c.result) << c.pages_up;
         std::string status = "w=up x=down  Page " + std::to_string(c.page) + "/228";
         EXPECT_EQ(last_seen(24).substr(45), status) << c.pages_up;
         std::string last_row = c.page == 1 ? "f  " + path(6) : "v  " + path(c.page * 22 - 16);
@@ -306,7 +306,7 @@ TEST_F(Chooser, TheStackIsShownOldestFirstAndAPickBecomesCurrent)
         freeZuxStack(ws, withTexts);
         ws = make_stack(c.maxsize, c.size, c.lastadded, c.current);
         fake::set_keys(c.keys);
-        EXPECT_EQ(display_list_conio(nullptr, ws, 0, c.use_numbers), c.result) << c.what;
+        EXPECT_EQ(display_list_conio(nullptr, ws, wildMatches, c.use_numbers), c.result) << c.what;
         EXPECT_EQ(ws->current, c.current_after) << c.what;
         for (size_t r = 0; r < c.rows.size(); ++r)
             EXPECT_EQ(last_seen(static_cast<int>(r) + 1), c.rows[r]) << c.what << ", row " << r + 1;
@@ -319,7 +319,7 @@ TEST_F(Chooser, APagedStackHasNoHeader)
 {
     ws = make_stack(30, 25, 24, 24);
     fake::set_keys({'a'});
-    EXPECT_EQ(display_list_conio(nullptr, ws, 0, 0), 3);
+    EXPECT_EQ(display_list_conio(nullptr, ws, wildMatches, 0), 3);
     EXPECT_EQ(last_seen(1), "a  c:/s3");
     EXPECT_EQ(last_seen(22), "v  c:/s24 *");
     EXPECT_EQ(last_seen(24), std::string(45, ' ') + "w=up x=down  Page 2/2");
@@ -330,13 +330,13 @@ TEST_F(Chooser, NothingIsShownForAnUnusableStackOrNoInput)
 {
     fake::fill_screen('.', 0x07);
     ws = make_stack(10, 0, -1, -1);
-    EXPECT_EQ(display_list_conio(nullptr, ws, 0, 0), -1);
+    EXPECT_EQ(display_list_conio(nullptr, ws, wildMatches, 0), -1);
     freeZuxStack(ws, withTexts);
     ws = make_stack(2, 3, 0, 0);
-    EXPECT_EQ(display_list_conio(nullptr, ws, 0, 0), -1);
-    EXPECT_EQ(display_list_stdout(nullptr, ws, 0), -1);
-    EXPECT_EQ(display_list_conio(nullptr, nullptr, 0, 0), -1);
-    EXPECT_EQ(display_list_stdout(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(display_list_conio(nullptr, ws, wildMatches, 0), -1);
+    EXPECT_EQ(display_list_stdout(nullptr, ws, wildMatches), -1);
+    EXPECT_EQ(display_list_conio(nullptr, nullptr, wildMatches, 0), -1);
+    EXPECT_EQ(display_list_stdout(nullptr, nullptr, wildMatches), -1);
     EXPECT_EQ(fake::keys_read(), 0);
     EXPECT_EQ(fake::out(), "");
     EXPECT_EQ(fake::screen_row(1), std::string(80, '.'));
@@ -402,7 +402,7 @@ TEST_F(Chooser, WithoutMemoryForTheSavedScreenItStillWorks)
     list = make_list(30);
     fake::set_keys({'b'});
     fake::fail_alloc_after(0);
-    EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 10);
+    EXPECT_EQ(display_list_conio(list, nullptr, perfectMatches, 0), 10);
     EXPECT_EQ(trimmed(fake::screen_row(25)), "Please choose one (<Enter> to abort):");
 }
 
@@ -410,13 +410,13 @@ TEST_F(Chooser, StdoutListIsNumberedAndTakesATypedLine)
 {
     struct Case {
         const char* input;
-        int perfect;
+        MatchKind perfect;
         int result;
     } const cases[] = {
-        {"2\n", 1, 2},
-        {"\n", 1, 0},
-        {"", 0, 0},
-        {"7\n", 0, 7},
+        {"2\n", perfectMatches, 2},
+        {"\n", perfectMatches, 0},
+        {"", wildMatches, 0},
+        {"7\n", wildMatches, 7},
     };
     for (const Case& c : cases) {
         fake::reset();
@@ -426,7 +426,7 @@ TEST_F(Chooser, StdoutListIsNumberedAndTakesATypedLine)
         addToNamesetArray(textNew("c:/a"), list);
         fake::set_stdin(c.input);
         EXPECT_EQ(display_list(list, c.perfect, 1, 1), c.result) << c.input;
-        EXPECT_EQ(fake::out(), std::string("1  c:/a\r\n2  c:/b\r\n\r\n") + (c.perfect ? "Perfect" : "Wild") +
+        EXPECT_EQ(fake::out(), std::string("1  c:/a\r\n2  c:/b\r\n\r\n") + (c.perfect == perfectMatches ? "Perfect" : "Wild") +
                                    " match for 2 directories.\r\nPlease choose one (<Enter> to abort): ")
             << c.input;
         EXPECT_EQ(fake::keys_read(), 0);
@@ -452,7 +452,7 @@ TEST_F(Chooser, StdoutStackIsShownOldestFirst)
         freeZuxStack(ws, withTexts);
         ws = make_stack(10, 10, 4, 4);
         fake::set_stdin(c.input);
-        EXPECT_EQ(display_list_stdout(nullptr, ws, 0), c.result) << c.input;
+        EXPECT_EQ(display_list_stdout(nullptr, ws, wildMatches), c.result) << c.input;
         EXPECT_EQ(ws->current, c.current_after) << c.input;
         EXPECT_EQ(fake::out(), " 1 c:/s5\r\n 2 c:/s6\r\n 3 c:/s7\r\n 4 c:/s8\r\n 5 c:/s9\r\n"
                                " 6 c:/s0\r\n 7 c:/s1\r\n 8 c:/s2\r\n 9 c:/s3\r\n10 c:/s4 *\r\n"
@@ -465,7 +465,7 @@ TEST_F(Chooser, DisplayListPicksTheFrontEnd)
 {
     list = make_list(2);
     fake::set_keys({'2'});
-    EXPECT_EQ(display_list(list, 0, 1, 0), 2);
+    EXPECT_EQ(display_list(list, wildMatches, 1, 0), 2);
     EXPECT_EQ(last_seen(2), "2  c:/d02");
     EXPECT_EQ(fake::out(), "\r\nWild match for 2 directories.\r\nPlease choose one (<Enter> to abort): 2\r\n");
 }
@@ -578,7 +578,7 @@ TEST_F(Chooser, OnATerminalEachPathTakesOneRow)
     fake::set_terminal(80, 20);
     list = make_long_list(30);
     fake::set_keys({'a'});
-    EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 14);
+    EXPECT_EQ(display_list_conio(list, nullptr, perfectMatches, 0), 14);
     // 77 columns for the path: its first 24 characters and its last 50.
     std::string path = long_path(14);
     EXPECT_EQ(last_seen(1), "a  " + path.substr(0, 24) + "..." + path.substr(path.size() - 50));
@@ -588,7 +588,7 @@ TEST_F(Chooser, OnATerminalEachPathTakesOneRow)
     fake::set_terminal(132, 50);
     list = make_long_list(30);
     fake::set_keys({'1', Enter});
-    EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 1);
+    EXPECT_EQ(display_list_conio(list, nullptr, perfectMatches, 0), 1);
     EXPECT_EQ(last_seen(18), "1  " + long_path(1));
 }
 
@@ -621,7 +621,7 @@ TEST_F(Chooser, OnATerminalNamesCannotControlIt)
         addToNamesetArray(textNew(c.controls), list);
         addToNamesetArray(textNew(odd_name.c_str()), list);
         fake::set_keys({Esc});
-        EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), -1);
+        EXPECT_EQ(display_list_conio(list, nullptr, perfectMatches, 0), -1);
         EXPECT_EQ(last_seen(6), c.row6) << c.utf8;
         EXPECT_EQ(last_seen(7), c.row7) << c.utf8;
     }
@@ -643,7 +643,7 @@ TEST_F(Chooser, WithoutATerminalThatFitsTheListGoesToStandardOutput)
         fake::set_stdin("2\n");
         freeNameset(list, withTexts);
         list = make_list(3);
-        EXPECT_EQ(display_list_conio(list, nullptr, 1, 0), 2) << c.what;
+        EXPECT_EQ(display_list_conio(list, nullptr, perfectMatches, 0), 2) << c.what;
         EXPECT_EQ(fake::out(), "1  c:/d01\r\n2  c:/d02\r\n3  c:/d03\r\n\r\nPerfect match for 3 directories.\r\n"
                                "Please choose one (<Enter> to abort): ")
             << c.what;
@@ -652,7 +652,7 @@ TEST_F(Chooser, WithoutATerminalThatFitsTheListGoesToStandardOutput)
         freeZuxStack(ws, withTexts);
         ws = make_stack(10, 2, 1, 1);
         fake::set_stdin("1\n");
-        EXPECT_EQ(display_list_conio(nullptr, ws, 0, 0), 0) << c.what;
+        EXPECT_EQ(display_list_conio(nullptr, ws, wildMatches, 0), 0) << c.what;
         EXPECT_EQ(fake::out(), " 1 c:/s0\r\n 2 c:/s1 *\r\n\r\nPlease choose one (<Enter> to abort): ") << c.what;
     }
 }
