@@ -33,6 +33,20 @@ char rm_seen[DD_MAXDIR];
 char rm_name[DD_MAXDIR];
 bool rm_lost;
 
+void cannot_remove(const char* path)
+{
+    zux_warn("Cannot remove directory: %s\n", path);
+}
+
+// Removes the empty directory `path`, or says that it cannot.
+bool remove_dir(const char* path)
+{
+    if (sys::rmdir(path) == 0)
+        return true;
+    cannot_remove(path);
+    return false;
+}
+
 // Appends one element to a normalised path; false when it would not fit.
 bool append_name(char* p, const char* name)
 {
@@ -134,7 +148,7 @@ void remove_contents()
     for (int r = dd_findfirst(default_mask, &rm_fb, dd_all_entries); r == 0; r = dd_findnext(&rm_fb)) {
         if (dd_isdir(rm_fb)) {
             if (!SpecialDir(rm_fb.dd_name) && !q_insert(&queue, rm_fb.dd_name))
-                zux_warn("Cannot remove directory: %s\n", rm_fb.dd_name);
+                cannot_remove(rm_fb.dd_name);
         } else if (sys::unlink(rm_fb.dd_name) != 0) {
             zux_warn("Cannot remove file: %s\n", rm_fb.dd_name);
         }
@@ -151,8 +165,8 @@ void remove_contents()
             remove_contents();
             leave();
         }
-        if (!rm_lost && sys::rmdir(rm_name) != 0)
-            zux_warn("Cannot remove directory: %s\n", rm_name);
+        if (!rm_lost)
+            remove_dir(rm_name);
     }
 }
 
@@ -235,14 +249,12 @@ void deleteDir(char* path, const char* treefile, Removal recursive, int* use_HOM
     // in a drive's root), a root is never removed, nor anything in it. Only
     // a root's stored form ends in a separator.
     if (path[sys::strlen(path) - 1] == '/') {
-        zux_warn("Cannot remove directory: %s\n", path);
+        cannot_remove(path);
         return;
     }
     if (recursive == removeOne) {
-        if (sys::rmdir(path) != 0) {
-            zux_warn("Cannot remove directory: %s\n", path);
+        if (!remove_dir(path))
             return;
-        }
         sys::printf("Zux: Removed directory: %s\n", path);
         cleanTreeFile(treefile, path);
         return;
@@ -252,7 +264,6 @@ void deleteDir(char* path, const char* treefile, Removal recursive, int* use_HOM
     sys::chdir(start_dir);
     rmTree(path);
     sys::chdir(start_dir);
-    if (sys::rmdir(path) != 0)
-        zux_warn("Cannot remove directory: %s\n", path);
+    remove_dir(path);
     cleanTreeFile(treefile, path);
 }
