@@ -7,6 +7,7 @@
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/match/wildmatch.h"
+#include "zux/zorq/error.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 {
     sys::File* f = data_open(filename);
     if (!f) {
-        sys::fprintf(sys::err, "Zux: error opening treedata-file %s\n", filename);
+        zux_warn("error opening treedata-file %s\n", filename);
         return;
     }
     // Case folds beyond ASCII where text is UTF-8.
@@ -322,7 +323,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         if (relative) {
             // A joined path that does not fit names no directory zux can reach.
             if (prefix_len + length > DD_MAXDIR - 1) {
-                sys::fprintf(sys::err, "Zux: error: path too long ( > %d), skipped: %.*s%s\n",
+                zux_warn("error: path too long ( > %d), skipped: %.*s%s\n",
                              DD_MAXDIR - 1, int(prefix_len), filename, line);
                 continue;
             }
