@@ -27,8 +27,9 @@ inline int fold(int c, int ic)
     return ic ? sys::tolower(c) : c;
 }
 
-// Whether some byte of lo..hi equals `c` once both are folded.
-inline bool in_range(int lo, int hi, int c, int ic)
+// Whether some byte of lo..hi equals `c` once both are folded. Out of
+// line: a set is rarer than the matcher's other steps.
+__attribute__((noinline)) bool in_range(int lo, int hi, int c, int ic)
 {
     if (!ic)
         return lo <= c && c <= hi;
