@@ -17,7 +17,6 @@ namespace {
 // bytes than on the stack; only remove_contents recurses, and it keeps none.
 sys::Stat dir_stat;
 char start_dir[DD_MAXDIR];   // where makeDir and deleteDir come back to
-char here[DD_MAXDIR];
 char given[DD_MAXDIR];
 char rm_base[DD_MAXDIR];
 
@@ -239,6 +238,7 @@ void deleteDir(char* path, const char* treefile, Removal recursive, int* use_HOM
         return;
     if (sys::chdir(path) == 0) {
         // Only a path that the platform can report replaces the one given.
+        char here[DD_MAXDIR];
         getCurPath(here, DD_MAXDIR, use_HOME);
         if (!come_back(start_dir))
             return;
