@@ -33,13 +33,19 @@ struct Patterns {
                                       // can match begins with, or -1
     char tail[DD_MAXDIR + 1];         // the literals every such name ends
     int tail_len;                     // with, A-Z folded when ignoring case
-    char inner[DD_MAXDIR + 1];        // literals every such name holds
-    int inner_len;                    // somewhere, folded as the tail
+    // Literals every such name holds somewhere, folded as the tail; looked
+    // for only where tree files are large (the 16-bit program keeps none).
+    char inner[sys::large_data ? DD_MAXDIR + 1 : 1];
+    int inner_len;
     int name_len;                     // the length of a name without
                                       // wildcards or escapes, or -1
     bool whole_line;                  // the line's test can fail where the
                                       // last component's passed
 };
+
+// In static storage, where code reaches it in fewer bytes than in the
+// search's stack frame; a search never runs while another is under way.
+Patterns pt;
 
 // Both name patterns begin as dir_str does, so a last component that does
 // not begin with its literal first character matches neither.
@@ -259,7 +265,6 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     }
     // Case folds beyond ASCII where text is UTF-8.
     bool wide = ignore_case && sys::utf8();
-    Patterns pt;
     derive(org_dir, ignore_case, wildOnly, wide, &pt);
     // A relative file's lines are joined to its directory in `joined`.
     char joined[DD_MAXDIR];
