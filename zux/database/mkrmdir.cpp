@@ -28,7 +28,6 @@ char rm_base[DD_MAXDIR];
 // its own on the stack.
 dd_ffblk rm_fb;
 char rm_where[DD_MAXDIR];
-char rm_seen[DD_MAXDIR];
 char rm_name[DD_MAXDIR];
 bool rm_lost;
 
@@ -82,7 +81,8 @@ bool read_cwd(char* buf)
 
 bool at_where()
 {
-    return read_cwd(rm_seen) && eqPath(rm_seen, rm_where);
+    char seen[DD_MAXDIR];
+    return read_cwd(seen) && eqPath(seen, rm_where);
 }
 
 // After a change of directory that should have led to rm_where: if it did
