@@ -46,6 +46,9 @@ struct Patterns {
 // In static storage, where code reaches it in fewer bytes than in the
 // search's stack frame; a search never runs while another is under way.
 Patterns pt;
+// A copy of the argument while the patterns are derived from it; then,
+// for a relative file, each line joined to the file's directory.
+char work_path[DD_MAXDIR];
 
 // Both name patterns begin as dir_str does, so a last component that does
 // not begin with its literal first character matches neither.
@@ -182,8 +185,8 @@ bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt
 
 void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patterns* pt)
 {
-    char arg[DD_MAXDIR];
-    copy_cut(arg, org_dir, sizeof arg);
+    char* arg = work_path;
+    copy_cut(arg, org_dir, sizeof work_path);
     const char* slash = sys::strrchr(arg, '/');
     sys::strcpy(pt->dir_str, slash ? slash + 1 : arg);
     bool plain = !dd_iswild(pt->dir_str);
@@ -267,12 +270,12 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     bool wide = ignore_case && sys::utf8();
     derive(org_dir, ignore_case, wildOnly, wide, &pt);
     // A relative file's lines are joined to its directory in `joined`.
-    char joined[DD_MAXDIR];
+    char* joined = work_path;
     size_t prefix_len = 0;
     if (relative) {
         const char* slash = sys::strrchr(filename, '/');
         prefix_len = slash ? size_t(slash + 1 - filename) : 0;
-        if (prefix_len < sizeof joined)
+        if (prefix_len < sizeof work_path)
             sys::memcpy(joined, filename, prefix_len);
     }
 
