@@ -272,17 +272,17 @@ int dd_match(const char* string, const char* pattern, int ignore_case)
     if (!star_dot_star && !star_dot)
         return run_match(pattern, string, ignore_case) == match;
 
+    // "*." takes a name without a dot alone.
+    if (star_dot && sys::strchr(string, '.'))
+        return 0;
     char local[local_pattern];
     char* dospattern = j < sizeof local ? local : static_cast<char*>(sys::malloc(j + 1));
     if (!dospattern)
         return run_match(pattern, string, ignore_case) == match;
-    int result = 0;
-    if (star_dot_star || !sys::strchr(string, '.')) {
-        size_t keep = star_dot_star ? j - 2 : j - 1;
-        sys::memcpy(dospattern, pattern, keep);
-        dospattern[keep] = 0;
-        result = run_match(dospattern, string, ignore_case) == match;
-    }
+    size_t keep = star_dot_star ? j - 2 : j - 1;
+    sys::memcpy(dospattern, pattern, keep);
+    dospattern[keep] = 0;
+    int result = run_match(dospattern, string, ignore_case) == match;
     if (dospattern != local)
         sys::free(dospattern);
     return result;
