@@ -265,8 +265,9 @@ int run_match(const char* pattern, const char* string, int ic)
 int dd_match(const char* string, const char* pattern, int ignore_case)
 {
     size_t j = sys::strlen(pattern);
-    bool star_dot_star = j >= 3 && sys::memcmp(pattern + j - 3, "*.*", 3) == 0;
-    bool star_dot = !star_dot_star && j >= 2 && sys::memcmp(pattern + j - 2, "*.", 2) == 0;
+    const char* end = pattern + j;
+    bool star_dot_star = j >= 3 && end[-3] == '*' && end[-2] == '.' && end[-1] == '*';
+    bool star_dot = !star_dot_star && j >= 2 && end[-2] == '*' && end[-1] == '.';
     // Only the two endings change the pattern: every other one is matched
     // as it is, without a copy.
     if (!star_dot_star && !star_dot)
