@@ -109,8 +109,7 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
     if (sys::strchr(dir, '/') || sys::strchr(dir, ':'))
         parent_len = 0;
     const char* sep = parent_len && parent[parent_len - 1] != '/' ? "/" : "";
-    zux_warn("%s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent,
-                 sep, dir);
+    zux_warn("%s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent, sep, dir);
 }
 
 bool walk(int len, int real, int checked, int* offset, sys::File* outfile);

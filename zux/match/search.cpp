@@ -45,7 +45,7 @@ struct Patterns {
 
 // In static storage, where code reaches it in fewer bytes than in the
 // search's stack frame; a search never runs while another is under way.
-Patterns pt;
+Patterns patterns;
 // A copy of the argument while the patterns are derived from it; then,
 // for a relative file, each line joined to the file's directory.
 char work_path[DD_MAXDIR];
@@ -268,6 +268,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     }
     // Case folds beyond ASCII where text is UTF-8.
     bool wide = ignore_case && sys::utf8();
+    Patterns& pt = patterns;
     derive(org_dir, ignore_case, wildOnly, wide, &pt);
     // A relative file's lines are joined to its directory in `joined`.
     char* joined = work_path;
@@ -331,8 +332,8 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         if (relative) {
             // A joined path that does not fit names no directory zux can reach.
             if (prefix_len + length > DD_MAXDIR - 1) {
-                zux_warn("error: path too long ( > %d), skipped: %.*s%s\n",
-                             DD_MAXDIR - 1, int(prefix_len), filename, line);
+                zux_warn("error: path too long ( > %d), skipped: %.*s%s\n", DD_MAXDIR - 1,
+                         int(prefix_len), filename, line);
                 continue;
             }
             sys::memcpy(joined + prefix_len, line, length + 1);
