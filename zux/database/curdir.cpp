@@ -2,12 +2,13 @@
 #include "zux/database/curdir.h"
 
 #include "zux/database/pathnorm.h"
+#include "zux/zorq/error.h"
 
 bool save_start(char* saved)
 {
     if (sys::getcwd(saved, DD_MAXDIR) && sys::chdir(saved) == 0)
         return true;
-    sys::fputs("Zux: error: cannot come back to the current directory; nothing done.\n", sys::err);
+    zux_warn("error: cannot come back to the current directory; nothing done.\n");
     return false;
 }
 

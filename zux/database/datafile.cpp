@@ -12,7 +12,6 @@ constexpr char complete_mark = '!';
 
 // In static storage, which code reaches in fewer bytes than the stack.
 sys::Stat status;
-DataFile reading;   // the names of the file that data_open opens
 
 bool exists(const char* name)
 {
@@ -160,6 +159,7 @@ bool data_close_read(sys::File* f, const char* name)
 
 sys::File* data_open(const char* name)
 {
+    DataFile reading;   // the names of the file opened
     if (is_zux_name(name) && name_files(&reading, name) && (settle(&reading) & sys::complete_left)) {
         if (sys::File* f = sys::fopen(reading.complete, "r"))
             return f;

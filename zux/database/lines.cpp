@@ -51,7 +51,7 @@ int getline(char* s, int lim, sys::File* infile, int* text_len)
     }
     s[i] = 0;
     if (i == lim - 1)
-        sys::fprintf(sys::err, "Zux: error: line too long ( > %d). Fix: increase DD_MAXDIR.\n", lim - 1);
+        zux_warn("error: line too long ( > %d). Fix: increase DD_MAXDIR.\n", lim - 1);
     if (text_len)
         *text_len = first_nul < 0 ? i : first_nul;
     return i;

@@ -17,7 +17,6 @@ namespace {
 // bytes than on the stack; only remove_contents recurses, and it keeps none.
 sys::Stat dir_stat;
 char start_dir[DD_MAXDIR];   // where makeDir and deleteDir come back to
-char here[DD_MAXDIR];
 char given[DD_MAXDIR];
 char rm_base[DD_MAXDIR];
 
@@ -29,9 +28,22 @@ char rm_base[DD_MAXDIR];
 // its own on the stack.
 dd_ffblk rm_fb;
 char rm_where[DD_MAXDIR];
-char rm_seen[DD_MAXDIR];
 char rm_name[DD_MAXDIR];
 bool rm_lost;
+
+void cannot_remove(const char* path)
+{
+    zux_warn("Cannot remove directory: %s\n", path);
+}
+
+// Removes the empty directory `path`, or says that it cannot.
+bool remove_dir(const char* path)
+{
+    if (sys::rmdir(path) == 0)
+        return true;
+    cannot_remove(path);
+    return false;
+}
 
 // Appends one element to a normalised path; false when it would not fit.
 bool append_name(char* p, const char* name)
@@ -69,7 +81,8 @@ bool read_cwd(char* buf)
 
 bool at_where()
 {
-    return read_cwd(rm_seen) && eqPath(rm_seen, rm_where);
+    char seen[DD_MAXDIR];
+    return read_cwd(seen) && eqPath(seen, rm_where);
 }
 
 // After a change of directory that should have led to rm_where: if it did
@@ -134,7 +147,7 @@ void remove_contents()
     for (int r = dd_findfirst(default_mask, &rm_fb, dd_all_entries); r == 0; r = dd_findnext(&rm_fb)) {
         if (dd_isdir(rm_fb)) {
             if (!SpecialDir(rm_fb.dd_name) && !q_insert(&queue, rm_fb.dd_name))
-                zux_warn("Cannot remove directory: %s\n", rm_fb.dd_name);
+                cannot_remove(rm_fb.dd_name);
         } else if (sys::unlink(rm_fb.dd_name) != 0) {
             zux_warn("Cannot remove file: %s\n", rm_fb.dd_name);
         }
@@ -151,8 +164,8 @@ void remove_contents()
             remove_contents();
             leave();
         }
-        if (!rm_lost && sys::rmdir(rm_name) != 0)
-            zux_warn("Cannot remove directory: %s\n", rm_name);
+        if (!rm_lost)
+            remove_dir(rm_name);
     }
 }
 
@@ -225,6 +238,7 @@ void deleteDir(char* path, const char* treefile, Removal recursive, int* use_HOM
         return;
     if (sys::chdir(path) == 0) {
         // Only a path that the platform can report replaces the one given.
+        char here[DD_MAXDIR];
         getCurPath(here, DD_MAXDIR, use_HOME);
         if (!come_back(start_dir))
             return;
@@ -235,14 +249,12 @@ void deleteDir(char* path, const char* treefile, Removal recursive, int* use_HOM
     // in a drive's root), a root is never removed, nor anything in it. Only
     // a root's stored form ends in a separator.
     if (path[sys::strlen(path) - 1] == '/') {
-        zux_warn("Cannot remove directory: %s\n", path);
+        cannot_remove(path);
         return;
     }
     if (recursive == removeOne) {
-        if (sys::rmdir(path) != 0) {
-            zux_warn("Cannot remove directory: %s\n", path);
+        if (!remove_dir(path))
             return;
-        }
         sys::printf("Zux: Removed directory: %s\n", path);
         cleanTreeFile(treefile, path);
         return;
@@ -252,7 +264,6 @@ void deleteDir(char* path, const char* treefile, Removal recursive, int* use_HOM
     sys::chdir(start_dir);
     rmTree(path);
     sys::chdir(start_dir);
-    if (sys::rmdir(path) != 0)
-        zux_warn("Cannot remove directory: %s\n", path);
+    remove_dir(path);
     cleanTreeFile(treefile, path);
 }

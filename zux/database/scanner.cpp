@@ -8,6 +8,7 @@
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
+#include "zux/zorq/error.h"
 
 namespace {
 
@@ -108,8 +109,7 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
     if (sys::strchr(dir, '/') || sys::strchr(dir, ':'))
         parent_len = 0;
     const char* sep = parent_len && parent[parent_len - 1] != '/' ? "/" : "";
-    sys::fprintf(sys::err, "Zux: %s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent,
-                 sep, dir);
+    zux_warn("%s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent, sep, dir);
 }
 
 bool walk(int len, int real, int checked, int* offset, sys::File* outfile);
@@ -168,7 +168,7 @@ bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
     }
     // DOSBox, for one, finds a directory whose listing its path limit forbids.
     if (r != sys::no_more_files)
-        sys::fprintf(sys::err, "Zux: Cannot list %.*s to the end: subdirectories may be left out.\n", len, scan_path);
+        zux_warn("Cannot list %.*s to the end: subdirectories may be left out.\n", len, scan_path);
     return true;
 }
 
@@ -215,7 +215,7 @@ void scanDisk(char* path, char* treefile, TreeLines scanreldir, TreeWrite append
     if (!save_start(saved))
         return;
     if (!sys::diropens(path)) {
-        sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
+        zux_warn("error: cannot open directory %s\n", path);
         return;
     }
     sys::printf("Zux: Please wait. (re)Scanning disk. Building treedata-file from %s\n", path);
@@ -229,7 +229,7 @@ void scanDisk(char* path, char* treefile, TreeLines scanreldir, TreeWrite append
         sys::chdir(saved);
         // Without the root's own path no line could be cut right.
         if (entered && !known) {
-            sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
+            zux_warn("error: cannot open directory %s\n", path);
             return;
         }
         if (known) {
@@ -247,9 +247,9 @@ void scanDisk(char* path, char* treefile, TreeLines scanreldir, TreeWrite append
         if (sys::runs_overlap && out.busy)
             return;
         if (scanreldir == relativePaths || !open_fallback(&out, treefile, append)) {
-            sys::fputs("Zux: error opening treefile for write.\n", sys::err);
+            zux_warn("error opening treefile for write.\n");
             if (scanreldir == fullPaths)
-                sys::fputs("Zux: Set TEMP environment variable if this is a read-only disk.\n", sys::err);
+                zux_warn("Set TEMP environment variable if this is a read-only disk.\n");
             return;
         }
     }
@@ -266,6 +266,6 @@ void scanDisk(char* path, char* treefile, TreeLines scanreldir, TreeWrite append
         data_commit(&out);
     } else {
         data_abandon(&out);
-        sys::fprintf(sys::err, "Zux: error: cannot open directory %s\n", path);
+        zux_warn("error: cannot open directory %s\n", path);
     }
 }

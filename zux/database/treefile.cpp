@@ -17,6 +17,13 @@ char tree_line[DD_MAXDIR];
 char tree_dir[DD_MAXDIR];
 DataFile data;
 
+// One line of the tree file that `data` writes; out of line, for its
+// three callers.
+__attribute__((noinline)) void put_tree_line(const char* line)
+{
+    sys::fprintf(data.f, "%s\n", line);
+}
+
 // The next non-empty line of a tree-format file, normalised; false at the
 // end. Also a line with nothing before a NUL byte is empty: normalised, it
 // would become the root.
@@ -105,7 +112,7 @@ void addCurPathToFile(const char* filename, int* use_HOME, Parents parents)
     }
     sys::strcpy(tree_line, tree_dir);
     do
-        sys::fprintf(data.f, "%s\n", tree_line);
+        put_tree_line(tree_line);
     while (parents && up(tree_line));
     if (!data_commit(&data))
         return;
@@ -134,7 +141,7 @@ void writeList(const char* filename, nameset n)
     sys::slot_t size = getSizeOfNamesetArray(n);
     for (sys::slot_t i = 0; i < size; ++i) {
         if (const char* line = elementAtNamesetArray(i, n))
-            sys::fprintf(data.f, "%s\n", line);
+            put_tree_line(line);
     }
     data_commit(&data);
 }
@@ -202,7 +209,7 @@ void cleanTreeFile(const char* filename, const char* dir)
     LineReader reader{from};
     while (next_tree_line(&reader, tree_line)) {
         if (!in_subtree(tree_line, t) || !path_gone(tree_line))
-            sys::fprintf(data.f, "%s\n", tree_line);
+            put_tree_line(tree_line);
     }
     if (data_close_read(from, filename))
         data_commit(&data);

@@ -7,6 +7,7 @@
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
 #include "zux/match/wildmatch.h"
+#include "zux/zorq/error.h"
 
 namespace {
 
@@ -32,13 +33,22 @@ struct Patterns {
                                       // can match begins with, or -1
     char tail[DD_MAXDIR + 1];         // the literals every such name ends
     int tail_len;                     // with, A-Z folded when ignoring case
-    char inner[DD_MAXDIR + 1];        // literals every such name holds
-    int inner_len;                    // somewhere, folded as the tail
+    // Literals every such name holds somewhere, folded as the tail; looked
+    // for only where tree files are large (the 16-bit program keeps none).
+    char inner[sys::large_data ? DD_MAXDIR + 1 : 1];
+    int inner_len;
     int name_len;                     // the length of a name without
                                       // wildcards or escapes, or -1
     bool whole_line;                  // the line's test can fail where the
                                       // last component's passed
 };
+
+// In static storage, where code reaches it in fewer bytes than in the
+// search's stack frame; a search never runs while another is under way.
+Patterns patterns;
+// A copy of the argument while the patterns are derived from it; then,
+// for a relative file, each line joined to the file's directory.
+char work_path[DD_MAXDIR];
 
 // Both name patterns begin as dir_str does, so a last component that does
 // not begin with its literal first character matches neither.
@@ -175,8 +185,8 @@ bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt
 
 void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patterns* pt)
 {
-    char arg[DD_MAXDIR];
-    copy_cut(arg, org_dir, sizeof arg);
+    char* arg = work_path;
+    copy_cut(arg, org_dir, sizeof work_path);
     const char* slash = sys::strrchr(arg, '/');
     sys::strcpy(pt->dir_str, slash ? slash + 1 : arg);
     bool plain = !dd_iswild(pt->dir_str);
@@ -253,20 +263,20 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 {
     sys::File* f = data_open(filename);
     if (!f) {
-        sys::fprintf(sys::err, "Zux: error opening treedata-file %s\n", filename);
+        zux_warn("error opening treedata-file %s\n", filename);
         return;
     }
     // Case folds beyond ASCII where text is UTF-8.
     bool wide = ignore_case && sys::utf8();
-    Patterns pt;
+    Patterns& pt = patterns;
     derive(org_dir, ignore_case, wildOnly, wide, &pt);
     // A relative file's lines are joined to its directory in `joined`.
-    char joined[DD_MAXDIR];
+    char* joined = work_path;
     size_t prefix_len = 0;
     if (relative) {
         const char* slash = sys::strrchr(filename, '/');
         prefix_len = slash ? size_t(slash + 1 - filename) : 0;
-        if (prefix_len < sizeof joined)
+        if (prefix_len < sizeof work_path)
             sys::memcpy(joined, filename, prefix_len);
     }
 
@@ -322,8 +332,8 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
         if (relative) {
             // A joined path that does not fit names no directory zux can reach.
             if (prefix_len + length > DD_MAXDIR - 1) {
-                sys::fprintf(sys::err, "Zux: error: path too long ( > %d), skipped: %.*s%s\n",
-                             DD_MAXDIR - 1, int(prefix_len), filename, line);
+                zux_warn("error: path too long ( > %d), skipped: %.*s%s\n", DD_MAXDIR - 1,
+                         int(prefix_len), filename, line);
                 continue;
             }
             sys::memcpy(joined + prefix_len, line, length + 1);

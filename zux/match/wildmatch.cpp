@@ -27,8 +27,9 @@ inline int fold(int c, int ic)
     return ic ? sys::tolower(c) : c;
 }
 
-// Whether some byte of lo..hi equals `c` once both are folded.
-inline bool in_range(int lo, int hi, int c, int ic)
+// Whether some byte of lo..hi equals `c` once both are folded. Out of
+// line: a set is rarer than the matcher's other steps.
+__attribute__((noinline)) bool in_range(int lo, int hi, int c, int ic)
 {
     if (!ic)
         return lo <= c && c <= hi;
@@ -264,24 +265,25 @@ int run_match(const char* pattern, const char* string, int ic)
 int dd_match(const char* string, const char* pattern, int ignore_case)
 {
     size_t j = sys::strlen(pattern);
-    bool star_dot_star = j >= 3 && sys::memcmp(pattern + j - 3, "*.*", 3) == 0;
-    bool star_dot = !star_dot_star && j >= 2 && sys::memcmp(pattern + j - 2, "*.", 2) == 0;
+    const char* end = pattern + j;
+    bool star_dot_star = j >= 3 && end[-3] == '*' && end[-2] == '.' && end[-1] == '*';
+    bool star_dot = !star_dot_star && j >= 2 && end[-2] == '*' && end[-1] == '.';
     // Only the two endings change the pattern: every other one is matched
     // as it is, without a copy.
     if (!star_dot_star && !star_dot)
         return run_match(pattern, string, ignore_case) == match;
 
+    // "*." takes a name without a dot alone.
+    if (star_dot && sys::strchr(string, '.'))
+        return 0;
     char local[local_pattern];
     char* dospattern = j < sizeof local ? local : static_cast<char*>(sys::malloc(j + 1));
     if (!dospattern)
         return run_match(pattern, string, ignore_case) == match;
-    int result = 0;
-    if (star_dot_star || !sys::strchr(string, '.')) {
-        size_t keep = star_dot_star ? j - 2 : j - 1;
-        sys::memcpy(dospattern, pattern, keep);
-        dospattern[keep] = 0;
-        result = run_match(dospattern, string, ignore_case) == match;
-    }
+    size_t keep = star_dot_star ? j - 2 : j - 1;
+    sys::memcpy(dospattern, pattern, keep);
+    dospattern[keep] = 0;
+    int result = run_match(dospattern, string, ignore_case) == match;
     if (dospattern != local)
         sys::free(dospattern);
     return result;

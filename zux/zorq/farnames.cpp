@@ -101,14 +101,16 @@ uint16_t length_of(FarAddr s)
     return uint16_t(sys::far_get32(s + offsetof(FarString, length)));
 }
 
-// `n` null slots or bucket heads from `at` on.
-void clear_addrs(FarAddr at, uint32_t n)
+// `n` null slots or bucket heads from `at` on. Out of line, as the far
+// stores in its loop are long.
+__attribute__((noinline)) void clear_addrs(FarAddr at, uint32_t n)
 {
     for (uint32_t i = 0; i < n; ++i)
         write_addr(at + i * slot_bytes, 0);
 }
 
-FarAddr far_or_fail(uint32_t n, const char* name)
+// Out of line: every far allocation of the set comes here.
+__attribute__((noinline)) FarAddr far_or_fail(uint32_t n, const char* name)
 {
     FarAddr a = sys::far_alloc(n);
     if (!a)

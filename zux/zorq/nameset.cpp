@@ -19,7 +19,8 @@ static nameset newRecord(const char* name, bool far)
     return n;
 }
 
-nameset namesetNew()
+// Out of line: the run makes its sets in many places.
+__attribute__((noinline)) nameset namesetNew()
 {
     return newRecord("namesetNew()", false);
 }

@@ -28,28 +28,31 @@ int16_t eqText(const char* a, const char* b)
     return a && b && sys::strcmp(a, b) == 0;
 }
 
-int16_t eqTextIgnoreCase(const char* a, const char* b)
+// Whether the first `n` characters of `a` and `b`, or all of both where
+// they end before, are the same with A-Z folded: the one loop of both
+// compares that ignore case.
+static bool same_folded(const char* a, const char* b, size_t n)
 {
-    if (!a || !b)
-        return 0;
-    for (;; ++a, ++b) {
+    for (; n; --n, ++a, ++b) {
         int c = foldCase(*a);
         if (c != foldCase(*b))
-            return 0;
+            return false;
         if (c == '\0')
-            return 1;
+            break;
     }
+    return true;
+}
+
+int16_t eqTextIgnoreCase(const char* a, const char* b)
+{
+    return a && b && same_folded(a, b, SIZE_MAX);
 }
 
 bool samePathPrefix(const char* a, const char* b, size_t n)
 {
     if (!sys::names_ignore_case())
         return sys::memcmp(a, b, n) == 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-    }
-    return true;
+    return same_folded(a, b, n);
 }
 
 uint32_t nextChar(const char* s, int* len)
