@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nameset wm = namesetNew();
     nameset bd = namesetNew();
     read_treefile(ban_name, bd);
-    scanfile(dir, tree_name, flags & 1, pm, wm, bd, (flags >> 1) & 1, quietHits, (flags >> 2) & 1);
+    scanfile(dir, tree_name, flags & 1, pm, wm, bd, TreeLines((flags >> 1) & 1), quietHits, (flags >> 2) & 1);
     check_hits(pm, bd, true);
     check_hits(wm, bd, true);
     int16_t from_tree = getSizeOfNamesetArray(pm);

@@ -82,13 +82,13 @@ static int choose(RunState* run, nameset list, MatchKind perfect)
 }
 
 // One tree file searched for run->dir, its lines full or relative paths.
-static void searchTree(RunState* run, const char* treefile, int relative)
+static void searchTree(RunState* run, const char* treefile, TreeLines relative)
 {
     scanfile(run->dir, treefile, run->ignore_case, run->perfect_list, run->wild_list,
              run->banned_dirs, relative, run->quiet, run->wildOnly);
 }
 
-static void searchEach(RunState* run, nameset treefiles, int relative)
+static void searchEach(RunState* run, nameset treefiles, TreeLines relative)
 {
     for (sys::slot_t k = 0; k < getSizeOfNamesetArray(treefiles); ++k)
         searchTree(run, treefiles->array[k], relative);

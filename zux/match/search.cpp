@@ -259,7 +259,7 @@ int check_double_match(const char* dir, int perfect, nameset pm, nameset wm)
 }
 
 void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
-              nameset wm, nameset bd, int relative, int quiet, int wildOnly)
+              nameset wm, nameset bd, TreeLines relative, int quiet, int wildOnly)
 {
     sys::File* f = data_open(filename);
     if (!f) {
@@ -273,7 +273,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     // A relative file's lines are joined to its directory in `joined`.
     char* joined = work_path;
     size_t prefix_len = 0;
-    if (relative) {
+    if (relative == relativePaths) {
         const char* slash = sys::strrchr(filename, '/');
         prefix_len = slash ? size_t(slash + 1 - filename) : 0;
         if (prefix_len < sizeof work_path)
@@ -329,7 +329,7 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 
         const char* candidate = line;
         size_t length = size_t(text_len);
-        if (relative) {
+        if (relative == relativePaths) {
             // A joined path that does not fit names no directory zux can reach.
             if (prefix_len + length > DD_MAXDIR - 1) {
                 zux_warn("error: path too long ( > %d), skipped: %.*s%s\n", DD_MAXDIR - 1,

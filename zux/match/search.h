@@ -13,7 +13,7 @@
 // `relative` is fullPaths or relativePaths (treefile.h); the other flags
 // take the names below.
 void scanfile(const char* org_dir, const char* filename, int ignore_case, nameset pm,
-              nameset wm, nameset bd, int relative, int quiet, int wildOnly);
+              nameset wm, nameset bd, TreeLines relative, int quiet, int wildOnly);
 constexpr int exactCase = 0;      // ignore_case
 constexpr int ignoreCase = 1;
 constexpr int printHits = 0;      // quiet
