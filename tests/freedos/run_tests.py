@@ -256,7 +256,9 @@ CHOOSER_DIRS = ["C:/APPS/CALC/DOCS", "C:/GAMES/BIN", "C:/WORK/ZUX/DOCS", "C:/TEM
 MATCHES = sorted(f"/{p}/SRC" for p in PROJECTS)
 PAGE = 22
 BEFORE = "Written before the chooser."
-PAUSE = "Press any key to continue"
+# Waited for whole: a screen read while DOS writes the line may hold its
+# start alone.
+PAUSE = "Press any key to continue . . ."
 
 
 def picture_path(build, kernel):
@@ -311,7 +313,7 @@ def same_rows(what, screen, want):
 
 
 def screen_put_back(screen):
-    same_rows("after the chooser", screen, [BEFORE, PAUSE + " . . ."] + [""] * 23)
+    same_rows("after the chooser", screen, [BEFORE, PAUSE] + [""] * 23)
 
 
 def check_chooser(b, build, kernel):
