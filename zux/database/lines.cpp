@@ -89,7 +89,8 @@ char* readline_rest(LineReader* r, char* s, int lim, int* len, int* text_len)
         if (n > 0) {
             r->at = r->start;
             r->end = r->start + n;
-            r->next_cr = find(r->at, '\r', r->end);
+            if (sys::large_data)
+                r->next_cr = find(r->at, '\r', r->end);
             r->next_nul = find(r->at, 0, r->end);
             r->plain = sys::large_data && r->next_cr == r->end && r->next_nul == r->end;
             if (sys::large_data && r->next_nul == r->end)
@@ -100,12 +101,13 @@ char* readline_rest(LineReader* r, char* s, int lim, int* len, int* text_len)
     int n = int(r->end - p);
     char* lf = n > 0 ? static_cast<char*>(sys::memchr(p, '\n', size_t(n < lim ? n : lim))) : nullptr;
     if (lf) {
-        char* stop = r->next_cr == lf - 1 ? lf - 1 : lf;
-        if (r->next_cr >= stop && stop - p < lim - 1) {
+        char* stop = lf > p && lf[-1] == '\r' ? lf - 1 : lf;
+        // A CR before `stop` is the loose line's to keep, or getline's to drop.
+        if ((!sys::large_data || r->next_cr >= stop) && stop - p < lim - 1) {
             *len = int(stop - p);
             *text_len = r->next_nul < stop ? int(r->next_nul - p) : *len;
             *stop = 0;
-            if (r->next_cr <= lf)
+            if (sys::large_data && r->next_cr <= lf)
                 r->next_cr = find(lf + 1, '\r', r->end);
             if (r->next_nul <= lf)
                 r->next_nul = find(lf + 1, 0, r->end);
@@ -116,6 +118,22 @@ char* readline_rest(LineReader* r, char* s, int lim, int* len, int* text_len)
     give_back(r);
     *len = getline(s, lim, r->f, text_len);
     return s;
+}
+
+bool settle_line(char* line, int* len, int* text_len)
+{
+    char* end = line + *len;
+    char* to = static_cast<char*>(sys::memchr(line, '\r', size_t(*len)));
+    if (!to)
+        return false;
+    for (const char* p = to; p < end; ++p) {
+        if (*p != '\r')
+            *to++ = *p;
+    }
+    *to = 0;
+    *len = int(to - line);
+    *text_len = int(sys::strlen(line));
+    return true;
 }
 
 bool reader_at_end_rest(LineReader* r)

@@ -36,13 +36,17 @@ struct LineReader {
     char* start = nullptr;     // the block, of which [start, at) is read
     char* at = nullptr;
     char* end = nullptr;
-    char* next_cr = nullptr;   // in [at, end], or end
+    char* next_cr = nullptr;   // in [at, end], or end (on the hosts)
     char* next_nul = nullptr;
     bool plain = false;        // the block holds no CR and no NUL
 };
-// Every line that readline does not take in place.
+// Every line that readline does not take in place; in the 16-bit program
+// every line, as readline_loose gives it.
 char* readline_rest(LineReader* r, char* s, int lim, int* len, int* text_len);
 bool reader_at_end_rest(LineReader* r);
+// Drops the CRs that a line of readline_loose still holds: whether it held
+// any. `len` and `text_len` as readline gives them.
+bool settle_line(char* line, int* len, int* text_len);
 
 // The next line, its length in `len` and that of its text in `text_len`:
 // in the buffer, ended there by a NUL, or copied into `s` by getline.
@@ -50,8 +54,11 @@ inline char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
 {
     // The lines taken in line pay on the hosts' files of millions of lines;
     // the 16-bit program keeps its size.
-    if (!sys::large_data)
-        return readline_rest(r, s, lim, len, text_len);
+    if (!sys::large_data) {
+        char* line = readline_rest(r, s, lim, len, text_len);
+        settle_line(line, len, text_len);
+        return line;
+    }
     char* p = r->at;
     size_t n = size_t(r->end - p);
     // A line of lim - 1 characters or more is getline's to report.
@@ -78,6 +85,16 @@ inline char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
         }
     }
     return readline_rest(r, s, lim, len, text_len);
+}
+
+// As readline, but where the 16-bit program takes a line in place it leaves
+// the CRs inside it (never the one right before its line feed) where they
+// stand, so that its bytes are looked at once, for the line feed: a reader
+// that rules most lines out on a few of their bytes, none of them a CR, calls
+// settle_line for the others. On the hosts, readline.
+inline char* readline_loose(LineReader* r, char* s, int lim, int* len, int* text_len)
+{
+    return sys::large_data ? readline(r, s, lim, len, text_len) : readline_rest(r, s, lim, len, text_len);
 }
 
 // feof of the stream once the lines read are taken from it.

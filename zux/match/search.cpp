@@ -147,38 +147,25 @@ bool beyond_ascii(const char* s, int n)
     return false;
 }
 
-// The tail, ASCII, where case folds beyond ASCII too: compared from the end,
-// the bytes that agree are ASCII characters, so the first that differs is
-// the end of the character to compare next. An ASCII one fails; one beyond
-// ASCII may fold to the literal, and the matcher decides.
-bool ends_with_tail_folded(const char* name, int n, const Patterns& pt)
-{
-    if (n < pt.tail_len)
-        return false;
-    for (int i = pt.tail_len - 1, at = n - 1; i >= 0; --i, --at) {
-        unsigned char c = static_cast<unsigned char>(name[at]);
-        if (foldCase(char(c)) != static_cast<unsigned char>(pt.tail[i]))
-            return c & 0x80;
-    }
-    return true;
-}
-
 template <bool B>
 struct Folds {
     static constexpr bool wide = B;   // case folds beyond ASCII
 };
 
-// `wide`: case folds beyond ASCII.
-bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt, bool wide)
+// Whether the name may end with the tail. Compared from the end, the bytes
+// that agree are the tail's, so the first that differs stands where the
+// name's character before them ends: it rules the tail out, unless case
+// folds beyond ASCII (`wide`) and it is a byte beyond ASCII, which may fold
+// to the literal (the matcher decides), or the name is `loose` and it is a
+// CR, which settle_line drops.
+bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt, bool wide, bool loose)
 {
-    if (wide)
-        return ends_with_tail_folded(name, n, pt);
     if (n < pt.tail_len)
         return false;
-    const char* s = name + n - pt.tail_len;
-    for (int i = 0; i < pt.tail_len; ++i) {
-        if (folded(s[i], ignore_case) != static_cast<unsigned char>(pt.tail[i]))
-            return false;
+    for (int i = pt.tail_len - 1, at = n - 1; i >= 0; --i, --at) {
+        char c = name[at];
+        if (folded(c, ignore_case) != static_cast<unsigned char>(pt.tail[i]))
+            return (wide && (c & 0x80)) || (loose && c == '\r');
     }
     return true;
 }
@@ -288,21 +275,33 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
     constexpr bool wide = decltype(fold)::wide;
     while (!reader_at_end(&reader)) {
         int len, text_len;
-        char* line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
+        char* line = readline_loose(&reader, spare, DD_MAXDIR, &len, &text_len);
+        // The tests up to settle_line hold for a line that may still hold CRs
+        // where they rule it out: by a byte that is not a CR, in its last
+        // component, which its CRs do not change, nor its trailing '/' unless
+        // a CR stands before it.
+        constexpr bool loose = !sys::large_data;
+    settled:
         // Only a line that ends in '/' can lose it.
         if (len > 1 && line[len - 1] == '/') {
+            if (loose && line[len - 2] == '\r')
+                settle_line(line, &len, &text_len);
             cleanPath(line, len, 1);
             if (text_len == len && line[len - 1] == 0)
                 --text_len;
         }
         // The tail holds no '/': it lies in the last component, which is
         // found from the end of the line.
-        if (pt.tail_len && !ends_with_tail(line, text_len, ignore_case, pt, wide))
+        if (pt.tail_len && !ends_with_tail(line, text_len, ignore_case, pt, wide, loose))
             continue;
         const char* slash = static_cast<const char*>(sys::memrchr(line, '/', size_t(text_len)));
         const char* line_end = slash ? slash + 1 : line;
-        if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first && !(wide && (*line_end & 0x80)))
+        if (pt.first >= 0 && folded(*line_end, ignore_case) != pt.first && !(wide && (*line_end & 0x80)) &&
+            !(loose && *line_end == '\r'))
             continue;
+        // The line passed: without its CRs, if it held any, the tests again.
+        if (loose && settle_line(line, &len, &text_len))
+            goto settled;
         int n = text_len - int(line_end - line);
         if (sys::large_data && pt.inner_len && !holds_inner(line_end, n, ignore_case, pt, wide))
             continue;

@@ -86,6 +86,13 @@ const SearchCase search_cases[] = {
     {"/a/ab\n/a/ax\n/a/a]\n", "*[b]", 0, 0, "", "", "/a/ab|"},
     {"/a/bar\n/a/b.x\n/a/bx.\n", "b*.", 0, 0, "", "", "/a/bar|"},
     {"/a/b.c\n/a/xb.c\n/a/bxc\n", "*b.c", 0, 0, "", "", "/a/b.c|/a/xb.c|"},
+    // A CR inside a line is dropped before any test: where it stands first or
+    // last in the name, inside the name or the tail, or before a trailing '/'.
+    {"/a/\rkk\n/b/k\rk\r\n/c/kk\r\r\n/d\r/kk/\n/e/kk\r/\n/f/k\rx\n/g:\r/\n", "kk", 1, 0, "", "/a/kk|/b/kk|/c/kk|/d/kk|/e/kk|",
+     ""},
+    {"/a/xk\rk\n/b/xkk\r\r\n/c/k\rkx\n/d/xkk\r/\n/e/k\r\n", "*kk", 0, 0, "", "", "/a/xkk|/b/xkk|/d/xkk|"},
+    {"/a/k\rkx\n/b/kk\r\n/c/\rk\rk\ry\n", "kk?*", 0, 0, "", "", "/a/kkx|/c/kky|"},
+    {"/a/k\rk\n/b/kkx\n", "kk", 0, 0, "", "/a/kk|", ""},
 };
 
 // The match lists as zux has them, far, and as sets in the heap: the same
