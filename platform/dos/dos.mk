@@ -56,11 +56,13 @@ $(DOS_OBJ)/%.o: %.S platform/dos/dos.mk
 	@$(DOS_CXX) $(DOS_CXXFLAGS) -I$(BUILD)/boot -c -o $@ $<
 
 # -Oz for the cold code (options, messages, maintenance, the list). -Os stays
-# where -Oz costs time: on the search's path (the line reader, the matcher and
-# the stdio and string routines under them, far memory for its matches) and
-# the scan's (the scanner and the directory calls); and where -Oz makes the
-# code larger: the data files' opening and rewriting.
-DOS_OS_SRC := zux/match/search.cpp zux/match/wildmatch.cpp zux/database/lines.cpp \
+# where -Oz costs time: on the search's path (the search itself, which takes
+# most lines in place and leaves the line reader a block's first line and the
+# odd ones, the matcher and the stdio and string routines under them, far
+# memory for its matches) and the scan's (the scanner and the directory
+# calls); and where -Oz makes the code larger: the data files' opening and
+# rewriting.
+DOS_OS_SRC := zux/match/search.cpp zux/match/wildmatch.cpp \
     platform/common/string.cpp platform/common/stdio.cpp platform/dos/raw.cpp \
     zux/database/scanner.cpp zux/database/direnum.cpp zux/database/datafile.cpp \
     platform/dos/dirs.cpp platform/dos/far.cpp platform/common/farheap.cpp

@@ -94,7 +94,20 @@ inline char* readline(LineReader* r, char* s, int lim, int* len, int* text_len)
 // settle_line for the others. On the hosts, readline.
 inline char* readline_loose(LineReader* r, char* s, int lim, int* len, int* text_len)
 {
-    return sys::large_data ? readline(r, s, lim, len, text_len) : readline_rest(r, s, lim, len, text_len);
+    if (sys::large_data)
+        return readline(r, s, lim, len, text_len);
+    // A line that ends in CR LF and holds no NUL, taken here. readline_rest
+    // takes the block's first line, so that the byte before any other is the
+    // line feed before it or the NUL put over that one, never a CR.
+    char* p = r->at;
+    char* lf = p != r->end ? static_cast<char*>(sys::memchr(p, '\n', size_t(r->end - p))) : nullptr;
+    if (lf && lf[-1] == '\r' && lf < r->next_nul && lf - p < lim) {
+        lf[-1] = 0;
+        *len = *text_len = int(lf - 1 - p);
+        r->at = lf + 1;
+        return p;
+    }
+    return readline_rest(r, s, lim, len, text_len);
 }
 
 // feof of the stream once the lines read are taken from it.

@@ -117,10 +117,15 @@ TEST(Treefile, LineReaderMeasuresTheText)
     sys::unlink(tree_name);
 }
 
-// Every line as getline gives it, its length and its text's length, into
-// `out`; with `in_place` through readline. The length written.
-int read_all(const char* name, bool in_place, char* out, int size)
+// How read_all reads: by getline, by readline, or by readline_loose with
+// settle_line after it.
+enum class Reading { getline, readline, loose };
+
+// Every line, its length and its text's length, into `out`. The length
+// written.
+int read_all(const char* name, Reading how, char* out, int size)
 {
+    bool in_place = how != Reading::getline;
     sys::File* f = sys::fopen(name, "r");
     if (!f)
         return -1;
@@ -130,10 +135,15 @@ int read_all(const char* name, bool in_place, char* out, int size)
     while (!(in_place ? reader_at_end(&reader) : sys::feof(f)) && k + DD_MAXDIR + 8 < size) {
         int len, text_len;
         const char* line = spare;
-        if (in_place)
+        if (how == Reading::loose) {
+            char* got = readline_loose(&reader, spare, DD_MAXDIR, &len, &text_len);
+            settle_line(got, &len, &text_len);
+            line = got;
+        } else if (in_place) {
             line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
-        else
+        } else {
             len = getline(spare, DD_MAXDIR, f, &text_len);
+        }
         k += sys::sprintf(out + k, "%d,%d:", len, text_len);
         sys::memcpy(out + k, line, size_t(len) + 1);
         k += len + 1;
@@ -142,7 +152,7 @@ int read_all(const char* name, bool in_place, char* out, int size)
     return k;
 }
 
-// The in-place reader reads what getline reads, also where lines cross the
+// The in-place readers read what getline reads, also where lines cross the
 // stream's buffer, are too long, or hold a CR, a NUL or a Ctrl-Z.
 TEST(Treefile, ReadlineReadsWhatGetlineReads)
 {
@@ -174,10 +184,14 @@ TEST(Treefile, ReadlineReadsWhatGetlineReads)
         sys::fwrite(content, n, f);
         sys::fputs(tail, f);
         sys::fclose(f);
-        int a = read_all(tree_name, false, by_getline, sizeof by_getline);
-        int b = read_all(tree_name, true, in_place, sizeof in_place);
-        ASSERT_EQ(a, b) << "tail \"" << tail << "\"";
-        EXPECT_EQ(sys::memcmp(by_getline, in_place, size_t(a)), 0) << "tail \"" << tail << "\"";
+        int a = read_all(tree_name, Reading::getline, by_getline, sizeof by_getline);
+        const Reading ways[] = {Reading::readline, Reading::loose};
+        for (Reading how : ways) {
+            int b = read_all(tree_name, how, in_place, sizeof in_place);
+            ASSERT_EQ(a, b) << "tail \"" << tail << "\" loose " << (how == Reading::loose);
+            EXPECT_EQ(sys::memcmp(by_getline, in_place, size_t(a)), 0)
+                << "tail \"" << tail << "\" loose " << (how == Reading::loose);
+        }
     }
     sys::unlink(tree_name);
 }
