@@ -183,6 +183,75 @@ bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt
     return true;
 }
 
+// The byte of a tree line that the quick tests look for first, in the
+// blocks the host search takes 64 bytes at a time.
+enum class Sought { none, first, inner, tail };
+
+// What the search's pass_lines looks for, while it runs.
+Sought sought = Sought::none;
+
+// What pass_lines looks for, of the patterns `pt`.
+Sought sought_byte(const Patterns& pt)
+{
+    if (!sys::quick_marks())
+        return Sought::none;
+    if (pt.first >= 0)
+        return Sought::first;
+    if (pt.inner_len)
+        return Sought::inner;
+    return pt.tail_len ? Sought::tail : Sought::none;
+}
+
+// Moves the reader, in a block of no CR and no NUL, over lines that cannot
+// be hits, up to the first line the search must look at or the last 64
+// bytes of the block. Every line feed, '/' and byte sought is marked 64
+// bytes at once; a line is looked at where a byte sought stands in its last
+// component: the first byte of it (Sought::first), any (inner), the last
+// of the line (tail). A line that ends in '/', whose last component the
+// search finds before it, is looked at, and so is a long line, which is
+// the reader's to take.
+template <bool wide>
+void pass_lines(LineReader* r, Sought sought, int ignore_case, const Patterns& pt)
+{
+    char a = char(pt.first);
+    if (sought == Sought::inner)
+        a = pt.inner[0];
+    else if (sought == Sought::tail)
+        a = pt.tail[pt.tail_len - 1];
+    char b = char(ignore_case ? sys::toupper(static_cast<unsigned char>(a)) : a);
+    char* p = r->at;                 // the line under way
+    uint64_t starts = 1;             // the bit after a line feed or '/' at the end of the bytes before
+    const uint64_t all = ~uint64_t(0);
+    for (char* w = p; r->end - w >= 64; w += 64) {
+        sys::ByteMarks m = sys::mark_bytes(w, a, b, wide);
+        uint64_t seen = m.hint;
+        if (sought == Sought::first)
+            seen &= ((m.slash | m.lf) << 1) | starts;
+        else if (sought == Sought::tail)
+            seen = (seen | m.slash) & ((m.lf >> 1) | uint64_t(1) << 63);
+        // A line that ends in '/', or one that may.
+        uint64_t ending = m.slash & ((m.lf >> 1) | uint64_t(1) << 63);
+        for (seen |= ending; seen; seen &= seen - 1) {
+            int at = __builtin_ctzll(seen);
+            if (sought != Sought::tail && !(ending >> at & 1)) {
+                uint64_t ends = m.lf & (all << at);
+                // Not in the last component: a '/' before the line's end.
+                if (ends && (m.slash & (all << at) & ~(all << __builtin_ctzll(ends))))
+                    continue;
+            }
+            uint64_t before = m.lf & ~(all << at);
+            r->at = before ? w + 64 - __builtin_clzll(before) : p;
+            return;
+        }
+        if (m.lf)
+            p = w + 64 - __builtin_clzll(m.lf);
+        if (w + 64 - p >= DD_MAXDIR - 128)
+            break;
+        starts = (m.slash | m.lf) >> 63;
+    }
+    r->at = p;
+}
+
 void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patterns* pt)
 {
     char* arg = work_path;
@@ -282,11 +351,18 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 
     LineReader reader{f};
     char spare[DD_MAXDIR];
+    // Most lines fail a quick test, where there is one.
+    if (sys::large_data)
+        sought = sought_byte(pt);
     // The loop is made twice, so that the quick tests of bytes know at
     // compile time whether case folds beyond ASCII.
     auto lines = [&](auto fold) __attribute__((always_inline)) {
     constexpr bool wide = decltype(fold)::wide;
     while (!reader_at_end(&reader)) {
+        if constexpr (sys::large_data) {
+            if (reader.plain && sought != Sought::none)
+                pass_lines<wide>(&reader, sought, ignore_case, pt);
+        }
         int len, text_len;
         char* line = readline(&reader, spare, DD_MAXDIR, &len, &text_len);
         // Only a line that ends in '/' can lose it.
