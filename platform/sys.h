@@ -154,6 +154,15 @@ void* memset(void* d, int c, size_t n);
 int memcmp(const void* a, const void* b, size_t n);
 void* memchr(const void* s, int c, size_t n);
 void* memrchr(const void* s, int c, size_t n);   // the last `c` of the n bytes
+// Where the 64 bytes at `p` hold a line feed, a '/', and `a` or `b` (or,
+// when `high`, a byte above 127): bit i of each is byte p[i]. For the hosts' search, which takes a
+// block's lines 64 bytes at a time where the processor makes that quick
+// (quick_marks()); mark_bytes is not to be called elsewhere.
+struct ByteMarks {
+    uint64_t lf, slash, hint;
+};
+ByteMarks mark_bytes(const char* p, char a, char b, bool high);
+bool quick_marks();
 long strtol(const char* s, char** end, int base);
 int atoi(const char* s);
 

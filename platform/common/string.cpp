@@ -147,6 +147,43 @@ void* memrchr(const void* s, int c, size_t n)
 #endif
 }
 
+#ifndef SYS_DOS
+#ifdef __x86_64__
+// Thirty-two bytes a compare, with no header: the compiler's vectors.
+__attribute__((target("avx2"))) ByteMarks mark_bytes(const char* p, char a, char b, bool high)
+{
+    typedef char bytes32 __attribute__((vector_size(32)));
+    bytes32 v[2];
+    __builtin_memcpy(v, p, sizeof v);
+    uint32_t lf[2], slash[2], hint[2];
+    for (int i = 0; i < 2; ++i) {
+        lf[i] = uint32_t(__builtin_ia32_pmovmskb256(bytes32(v[i] == '\n')));
+        slash[i] = uint32_t(__builtin_ia32_pmovmskb256(bytes32(v[i] == '/')));
+        bytes32 h = bytes32((v[i] == a) | (v[i] == b));
+        hint[i] = uint32_t(__builtin_ia32_pmovmskb256(high ? h | v[i] : h));
+    }
+    return ByteMarks{lf[0] | uint64_t(lf[1]) << 32, slash[0] | uint64_t(slash[1]) << 32,
+                     hint[0] | uint64_t(hint[1]) << 32};
+}
+
+bool quick_marks()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#else
+ByteMarks mark_bytes(const char*, char, char, bool)
+{
+    return ByteMarks{0, 0, 0};
+}
+
+bool quick_marks()
+{
+    return false;
+}
+#endif
+#endif
+
 int memcmp(const void* a, const void* b, size_t n)
 {
     const unsigned char* x = static_cast<const unsigned char*>(a);

@@ -170,6 +170,88 @@ bool ends_with_tail(const char* name, int n, int ignore_case, const Patterns& pt
     return true;
 }
 
+// The byte of a tree line that the quick tests look for first, in the
+// blocks the host search takes 64 bytes at a time.
+enum class Sought { none, first, inner };
+
+// Whether the last component at `comp` (its bytes up to `end` in the
+// buffer) may begin with the plain name: it does, or a byte beyond ASCII
+// comes before the first that differs.
+template <bool wide>
+inline bool begins_name(const char* comp, const char* end, int ignore_case, const Patterns& pt)
+{
+    if (pt.name_len < 0 || end - comp < pt.name_len)
+        return true;
+    for (int i = 0; i < pt.name_len; ++i) {
+        if (wide && (comp[i] & 0x80))
+            return true;
+        if (folded(comp[i], ignore_case) != folded(pt.dir_str[i], ignore_case))
+            return false;
+    }
+    return true;
+}
+
+// What the search's pass_lines looks for, while it runs.
+Sought sought = Sought::none;
+
+// What pass_lines looks for, of the patterns `pt`.
+Sought sought_byte(const Patterns& pt)
+{
+    if (!sys::quick_marks())
+        return Sought::none;
+    if (pt.first >= 0)
+        return Sought::first;
+    // A literal tail is quicker to compare at each line feed.
+    return pt.inner_len ? Sought::inner : Sought::none;
+}
+
+// Moves the reader, in a block of no CR and no NUL, over lines that cannot
+// be hits, up to the first line the search must look at or the last 64
+// bytes of the block. Every line feed, '/' and byte sought is marked 64
+// bytes at once; a line is looked at where a byte sought stands in its last
+// component: the first byte of it (Sought::first: for a plain name, the
+// name's bytes, up to one beyond ASCII, which may fold to them), or any
+// (inner). A line that ends in '/', whose last component the search finds
+// before it, is looked at, and so is a long line, which is the reader's to
+// take.
+template <bool wide>
+void pass_lines(LineReader* r, Sought sought, int ignore_case, const Patterns& pt)
+{
+    char a = sought == Sought::inner ? pt.inner[0] : char(pt.first);
+    char b = char(ignore_case ? sys::toupper(static_cast<unsigned char>(a)) : a);
+    char* p = r->at;                 // the line under way
+    uint64_t starts = 1;             // the bit after a line feed or '/' at the end of the bytes before
+    const uint64_t all = ~uint64_t(0);
+    for (char* w = p; r->end - w >= 64; w += 64) {
+        sys::ByteMarks m = sys::mark_bytes(w, a, b, wide);
+        uint64_t seen = m.hint;
+        if (sought == Sought::first)
+            seen &= ((m.slash | m.lf) << 1) | starts;
+        // A line that ends in '/', or one that may.
+        uint64_t ending = m.slash & ((m.lf >> 1) | uint64_t(1) << 63);
+        for (seen |= ending; seen; seen &= seen - 1) {
+            int at = __builtin_ctzll(seen);
+            if (!(ending >> at & 1)) {
+                uint64_t ends = m.lf & (all << at);
+                // Not in the last component: a '/' before the line's end.
+                if (ends && (m.slash & (all << at) & ~(all << __builtin_ctzll(ends))))
+                    continue;
+                if (sought == Sought::first && !begins_name<wide>(w + at, r->end, ignore_case, pt))
+                    continue;
+            }
+            uint64_t before = m.lf & ~(all << at);
+            r->at = before ? w + 64 - __builtin_clzll(before) : p;
+            return;
+        }
+        if (m.lf)
+            p = w + 64 - __builtin_clzll(m.lf);
+        if (w + 64 - p >= DD_MAXDIR - 128)
+            break;
+        starts = (m.slash | m.lf) >> 63;
+    }
+    r->at = p;
+}
+
 void derive(const char* org_dir, int ignore_case, int wildOnly, bool wide, Patterns* pt)
 {
     char* arg = work_path;
@@ -269,11 +351,18 @@ void scanfile(const char* org_dir, const char* filename, int ignore_case, namese
 
     LineReader reader{f};
     char spare[DD_MAXDIR];
+    // Most lines fail a quick test, where there is one.
+    if (sys::large_data)
+        sought = sought_byte(pt);
     // The loop is made twice, so that the quick tests of bytes know at
     // compile time whether case folds beyond ASCII.
     auto lines = [&](auto fold) __attribute__((always_inline)) {
     constexpr bool wide = decltype(fold)::wide;
     while (!reader_at_end(&reader)) {
+        if constexpr (sys::large_data) {
+            if (reader.plain && sought != Sought::none)
+                pass_lines<wide>(&reader, sought, ignore_case, pt);
+        }
         int len, text_len;
         char* line = readline_loose(&reader, spare, DD_MAXDIR, &len, &text_len);
         // The tests up to settle_line hold for a line that may still hold CRs

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake.h"
 #include "platform/sys.h"
 #include "zux/match/search.h"
 #include "zux/match/wildmatch.h"
@@ -80,34 +81,55 @@ std::vector<std::string> items(nameset n)
     return v;
 }
 
-TEST(SearchFuzz, ShortcutsChangeNoResult)
+// One random argument of `arg_chars` against up to `max_lines` random lines
+// of up to `max_len` of `line_chars`, in a file written as text (its lines
+// ended by CR LF where the platform's text files are) or `lf_only`.
+void fuzz_round(std::mt19937& rng, const char* arg_chars, const char* line_chars, int max_lines, int max_len,
+                bool lf_only = false)
 {
-    std::mt19937 rng(20240611);
-    const char arg_chars[] = "abAB/.:c*?[]!^-\\";
-    const char line_chars[] = "abAB/.:c*?[\\";
-    for (int round = 0; round < 20000; ++round) {
-        std::string arg = random_text(rng, arg_chars, 6);
-        std::vector<std::string> lines;
-        std::string content;
-        int count = int(rng() % 12);
-        for (int i = 0; i < count; ++i) {
-            lines.push_back(random_text(rng, line_chars, 8));
-            content += lines.back() + "\n";
-        }
+    std::string arg = random_text(rng, arg_chars, 6);
+    std::vector<std::string> lines;
+    std::string content;
+    int count = int(rng() % unsigned(max_lines));
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(random_text(rng, line_chars, max_len));
+        content += lines.back() + "\n";
+    }
+    if (lf_only) {
+        ASSERT_TRUE(fake::put_file(tree_name, content));
+    } else {
         sys::File* f = sys::fopen(tree_name, "w");
         ASSERT_NE(f, nullptr);
         sys::fputs(content.c_str(), f);
         sys::fclose(f);
-        int ic = int(rng() % 2), wildOnly = rng() % 4 == 0;
-        nameset pm = namesetNew(), wm = namesetNew();
-        scanfile(arg.c_str(), tree_name, ic, pm, wm, nullptr, fullPaths, quietHits, wildOnly);
-        std::vector<std::string> want_pm, want_wm;
-        reference(arg, lines, ic, wildOnly, &want_pm, &want_wm);
-        EXPECT_EQ(items(pm), want_pm) << "argument " << arg << " ignore_case " << ic << " in\n" << content;
-        EXPECT_EQ(items(wm), want_wm) << "argument " << arg << " ignore_case " << ic << " in\n" << content;
-        freeNameset(pm, withTexts);
-        freeNameset(wm, withTexts);
     }
+    int ic = int(rng() % 2), wildOnly = rng() % 4 == 0;
+    nameset pm = namesetNew(), wm = namesetNew();
+    scanfile(arg.c_str(), tree_name, ic, pm, wm, nullptr, fullPaths, quietHits, wildOnly);
+    std::vector<std::string> want_pm, want_wm;
+    reference(arg, lines, ic, wildOnly, &want_pm, &want_wm);
+    EXPECT_EQ(items(pm), want_pm) << "argument " << arg << " ignore_case " << ic << " in\n" << content;
+    EXPECT_EQ(items(wm), want_wm) << "argument " << arg << " ignore_case " << ic << " in\n" << content;
+    freeNameset(pm, withTexts);
+    freeNameset(wm, withTexts);
+}
+
+TEST(SearchFuzz, ShortcutsChangeNoResult)
+{
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 20000; ++round)
+        fuzz_round(rng, "abAB/.:c*?[]!^-\\", "abAB/.:c*?[\\", 12, 8);
+    sys::unlink(tree_name);
+}
+
+// Files of many 64-byte stretches, which the host search passes over
+// where no line in them can be a hit: names of letters and wildcards, lines
+// ended by LF alone.
+TEST(SearchFuzz, LinesPassedOverInBlocksChangeNoResult)
+{
+    std::mt19937 rng(20270101);
+    for (int round = 0; round < 2000; ++round)
+        fuzz_round(rng, "abAB/c*?[]!^-\\", "abAB/c*?[\\", 300, 40, true);
     sys::unlink(tree_name);
 }
 
