@@ -46,12 +46,14 @@ static_assert(sizeof(FindRecord) == 43, "the find record is the DTA of function 
 // needs no call.
 FindRecord* dta;
 
-void set_dta(FindRecord* rec)
+// Function 1Ah reports no failure: a bare INT 21h, inline where a search
+// goes on.
+__attribute__((always_inline)) inline void set_dta(FindRecord* rec)
 {
     if (rec == dta)
         return;
     uint16_t ax = 0x1A00;
-    walk_call(ax, 0, dos::offset(rec));
+    __asm__ volatile("int $0x21" : "+a"(ax) : "d"(dos::offset(rec)) : "memory");
     dta = rec;
 }
 
@@ -188,6 +190,18 @@ int findnext(FindRecord* rec)
     set_dta(rec);
     uint16_t ax = 0x4F00;
     return walk_call(ax, 0, 0) ? 0 : ax;
+}
+
+int findnext_dir(FindRecord* rec)
+{
+    set_dta(rec);
+    for (;;) {
+        uint16_t ax = 0x4F00;
+        if (!walk_call(ax, 0, 0))
+            return ax;
+        if ((rec->attrib & attr_directory) && !dot_entry(rec->name))
+            return 0;
+    }
 }
 
 int stat(const char* path, Stat* st)

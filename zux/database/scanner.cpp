@@ -30,6 +30,10 @@ alignas(4) char scan_path[DD_MAXDIR];
 // Room for a name, or for "/*.*", after the longest path.
 alignas(4) char scan_real[DD_MAXDIR + sys::find_name_size];
 int scan_extra;
+// Where each line begins in scan_path (the cut of relative lines), and the
+// file the lines go to.
+int scan_offset;
+sys::File* scan_file;
 DataFile scan_out;   // the tree file being written
 // The name of a fallback tree file, which names it while it is written.
 char fallback[DD_MAXDIR];
@@ -77,17 +81,27 @@ bool stored_cwd(char* buf, int* use_HOME)
 bool readable_line(int start, int from, int len)
 {
     int at = from > start ? from : start;
-    return len - start <= line_max && storable_line(scan_path + at, len - at);
+    return len - start <= line_max && (at >= len || storable_line(scan_path + at, len - at));
 }
 
 // Copies a name with its NUL to `d`; its length. `*plain` tells whether it
 // holds none of the bytes that the line reader or the normaliser would
-// change: then it needs no other look. One pass, in which most bytes take
-// two compares.
+// change: then it needs no other look. Four bytes at a time while none is
+// a NUL, a byte up to Ctrl-Z or a backslash (each test tells only whether
+// any byte of the four is one), then byte by byte.
 int copy_name(char* d, const char* name, bool* plain)
 {
-    bool odd = false;
+    constexpr uint32_t ones = 0x01010101u, highs = 0x80808080u;
     int n = 0;
+    for (; n < sys::find_name_size - 4; n += 4) {
+        uint32_t x;
+        __builtin_memcpy(&x, name + n, 4);
+        uint32_t b = x ^ ('\\' * ones);
+        if (((x - 0x1B * ones) & ~x & highs) | ((b - ones) & ~b & highs))
+            break;
+        __builtin_memcpy(d + n, &x, 4);
+    }
+    bool odd = false;
     for (;; ++n) {
         unsigned char c = static_cast<unsigned char>(name[n]);
         d[n] = static_cast<char>(c);
@@ -112,12 +126,12 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
     zux_warn("%s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent, sep, dir);
 }
 
-bool walk(int len, int real, int checked, int* offset, sys::File* outfile);
+bool walk(int len, int real, int checked);
 
 // Walks the subdirectory that `rec` found in the directory of stored path
 // scan_path[0..len), whose system path ends in a separator at
 // scan_real[at - 1].
-void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File* outfile)
+void descend(const sys::FindRecord& rec, int len, int at)
 {
     const char* name = rec.name;
     bool plain;
@@ -135,7 +149,7 @@ void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File
             sys::memcpy(scan_path + len + !root, name, size_t(n) + 1);
         }
         why = !known ? "Cannot read the path of"
-              : walk(sub, real_sub, checked, offset, outfile) ? nullptr
+              : walk(sub, real_sub, checked) ? nullptr
                                                               : "Cannot store the path of";
         scan_path[len] = 0;
     }
@@ -147,24 +161,26 @@ void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File
 // and whose system path is scan_real[0..real), and walks the directories
 // below it. scan_path[0..checked) is known to read back. False when the line
 // would not read back, and nothing was written.
-bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
+bool walk(int len, int real, int checked)
 {
-    int start = *offset < len ? *offset : len;
+    int start = scan_offset < len ? scan_offset : len;
     if (!readable_line(start, checked, len))
         return false;
-    sys::fputline(scan_path + start, len - start, outfile);
+    sys::fputline(scan_path + start, len - start, scan_file);
     // A system path ends in a separator at a root only (no name that is
     // walked holds a backslash).
     char last = scan_real[real - 1];
     bool real_root = last == '/' || last == '\\';
     int at = real + !real_root;
-    // The separator where the path needs one, and the mask of every entry.
-    sys::strcpy(scan_real + real, &"/*.*"[real_root]);
+    // The separator where the path needs one (a root's is overwritten), and
+    // the mask of every entry with its NUL.
+    scan_real[real] = '/';
+    __builtin_memcpy(scan_real + at, "*.*", 4);
     sys::FindRecord rec;
     int r = sys::findfirst(scan_real, &rec, dd_all_entries | sys::find_names_only);
-    for (; r == 0; r = sys::findnext(&rec)) {
+    for (; r == 0; r = sys::findnext_dir(&rec)) {
         if ((rec.attrib & sys::attr_directory) && !SpecialDir(rec.name))
-            descend(rec, len, at, offset, outfile);
+            descend(rec, len, at);
     }
     // DOSBox, for one, finds a directory whose listing its path limit forbids.
     if (r != sys::no_more_files)
@@ -186,7 +202,9 @@ bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
             int len = int(sys::strlen(scan_path));
             int real = int(sys::strlen(scan_real));
             scan_extra = real - len;
-            bool written = walk(len, real, 0, offset, outfile);
+            scan_offset = *offset;
+            scan_file = outfile;
+            bool written = walk(len, real, 0);
             // The platform may have entered directories to see that it could:
             // the drive is left in the parent of `dir`, as a walk that came
             // back up would leave it.
