@@ -75,15 +75,6 @@ bool stored_cwd(char* buf, int* use_HOME)
     return buf[0] && !sys::strchr(buf, '\\');
 }
 
-// Whether the line reader would give scan_path[start, len) back as it was
-// written. Only the bytes of scan_path[from, len) are looked at: the rest
-// were looked at before.
-bool readable_line(int start, int from, int len)
-{
-    int at = from > start ? from : start;
-    return len - start <= line_max && (at >= len || storable_line(scan_path + at, len - at));
-}
-
 // Copies a name with its NUL to `d`; its length. `*plain` tells whether it
 // holds none of the bytes that the line reader or the normaliser would
 // change: then it needs no other look. Four bytes at a time while none is
@@ -126,12 +117,13 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
     zux_warn("%s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent, sep, dir);
 }
 
-bool walk(int len, int real, int checked);
+bool walk(int len, int sub_at, int at);
 
 // Walks the subdirectory that `rec` found in the directory of stored path
-// scan_path[0..len), whose system path ends in a separator at
-// scan_real[at - 1].
-void descend(const sys::FindRecord& rec, int len, int at)
+// scan_path[0..len), whose subdirectories' names go to scan_path at `sub_at`
+// and to scan_real at `at`. A name that the line reader would not give back
+// makes a line that would not read back: its subtree is left out unlisted.
+void descend(const sys::FindRecord& rec, int len, int sub_at, int at)
 {
     const char* name = rec.name;
     bool plain;
@@ -140,47 +132,41 @@ void descend(const sys::FindRecord& rec, int len, int at)
     bool fits = real_sub < DD_MAXDIR;
     const char* why = "Cannot enter";
     if (!fits || sys::enterable(&rec, scan_real, real_sub)) {
-        bool root = scan_path[len - 1] == '/';
-        int sub = len + !root + n;
-        int checked = plain ? sub : len;
+        int sub = sub_at + n;
         bool known = fits && sub + scan_extra < DD_MAXDIR;
         if (known) {
+            // At a root the name overwrites the separator.
             scan_path[len] = '/';
-            sys::memcpy(scan_path + len + !root, name, size_t(n) + 1);
+            sys::memcpy(scan_path + sub_at, name, size_t(n) + 1);
+            scan_real[real_sub] = '/';
         }
         why = !known ? "Cannot read the path of"
-              : walk(sub, real_sub, checked) ? nullptr
-                                                              : "Cannot store the path of";
+              : plain && walk(sub, sub + 1, real_sub + 1) ? nullptr
+                                                          : "Cannot store the path of";
         scan_path[len] = 0;
     }
     if (why)
         left_out(why, scan_path, len, name);
 }
 
-// Writes the line of the directory whose stored path is scan_path[0..len)
-// and whose system path is scan_real[0..real), and walks the directories
-// below it. scan_path[0..checked) is known to read back. False when the line
-// would not read back, and nothing was written.
-bool walk(int len, int real, int checked)
+// Writes the line of the directory whose stored path is scan_path[0..len),
+// which holds nothing that the line reader would change, and walks the
+// directories below it (see descend for `sub_at` and `at`; scan_real holds
+// the directory's system path and a separator before `at`). False when the
+// line would be too long to read back, and nothing was written.
+bool walk(int len, int sub_at, int at)
 {
     int start = scan_offset < len ? scan_offset : len;
-    if (!readable_line(start, checked, len))
+    if (len - start > line_max)
         return false;
     sys::fputline(scan_path + start, len - start, scan_file);
-    // A system path ends in a separator at a root only (no name that is
-    // walked holds a backslash).
-    char last = scan_real[real - 1];
-    bool real_root = last == '/' || last == '\\';
-    int at = real + !real_root;
-    // The separator where the path needs one (a root's is overwritten), and
-    // the mask of every entry with its NUL.
-    scan_real[real] = '/';
+    // The mask of every entry, with its NUL.
     __builtin_memcpy(scan_real + at, "*.*", 4);
     sys::FindRecord rec;
     int r = sys::findfirst(scan_real, &rec, dd_all_entries | sys::find_names_only);
     for (; r == 0; r = sys::findnext_dir(&rec)) {
         if ((rec.attrib & sys::attr_directory) && !SpecialDir(rec.name))
-            descend(rec, len, at);
+            descend(rec, len, sub_at, at);
     }
     // DOSBox, for one, finds a directory whose listing its path limit forbids.
     if (r != sys::no_more_files)
@@ -204,7 +190,14 @@ bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
             scan_extra = real - len;
             scan_offset = *offset;
             scan_file = outfile;
-            bool written = walk(len, real, 0);
+            // A system path ends in a separator at a root only, and so does
+            // a stored path.
+            char last = scan_real[real - 1];
+            int at = real + (last != '/' && last != '\\');
+            scan_real[real] = '/';
+            int start = scan_offset < len ? scan_offset : len;
+            bool written = storable_line(scan_path + start, len - start) &&
+                           walk(len, len + (scan_path[len - 1] != '/'), at);
             // The platform may have entered directories to see that it could:
             // the drive is left in the parent of `dir`, as a walk that came
             // back up would leave it.
