@@ -196,9 +196,14 @@ int findnext_dir(FindRecord* rec)
 {
     set_dta(rec);
     for (;;) {
+        // Function 4Fh reads AX alone.
         uint16_t ax = 0x4F00;
-        if (!walk_call(ax, 0, 0))
+        uint8_t carry;
+        __asm__ volatile("int $0x21\n\tsetc %[carry]" : "+a"(ax), [carry] "=qm"(carry) : : "cx", "dx", "memory", "cc");
+        if (carry) {
+            dos::record_error(ax);
             return ax;
+        }
         if ((rec->attrib & attr_directory) && !dot_entry(rec->name))
             return 0;
     }

@@ -78,8 +78,7 @@ bool stored_cwd(char* buf, int* use_HOME)
 // Copies a name with its NUL to `d`; its length. `*plain` tells whether it
 // holds none of the bytes that the line reader or the normaliser would
 // change: then it needs no other look. Four bytes at a time while none is
-// a NUL, a byte up to Ctrl-Z or a backslash (each test tells only whether
-// any byte of the four is one), then byte by byte.
+// a NUL, a byte up to Ctrl-Z or a backslash, then byte by byte.
 int copy_name(char* d, const char* name, bool* plain)
 {
     constexpr uint32_t ones = 0x01010101u, highs = 0x80808080u;
@@ -87,8 +86,10 @@ int copy_name(char* d, const char* name, bool* plain)
     for (; n < sys::find_name_size - 4; n += 4) {
         uint32_t x;
         __builtin_memcpy(&x, name + n, 4);
-        uint32_t b = x ^ ('\\' * ones);
-        if (((x - 0x1B * ones) & ~x & highs) | ((b - ones) & ~b & highs))
+        // A byte below 80h is at most 1Ah, or a backslash, exactly when its
+        // high bit comes up in the one difference or the other (a borrow
+        // reaches a byte only from one below it that came up).
+        if (((x - 0x1B * ones) | ((x ^ ('\\' * ones)) - ones)) & ~x & highs)
             break;
         __builtin_memcpy(d + n, &x, 4);
     }
