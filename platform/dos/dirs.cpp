@@ -88,7 +88,6 @@ int entered_len = 3 + 63;
 // The record of the status query's own search: static, so that the DTA
 // never points into a stack frame that is gone.
 FindRecord stat_rec;
-Stat complete_stat;
 
 }  // namespace
 
@@ -172,6 +171,7 @@ void release_work()
 int settle_rewrite(const char* work, const char* complete, const char* to)
 {
     path_call(0x4100, work);
+    Stat complete_stat;
     if (stat(complete, &complete_stat) != 0)
         return 0;
     return replace(complete, to) == 0 ? 0 : complete_left;
