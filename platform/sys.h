@@ -367,6 +367,24 @@ void walk_end();
 #endif
 int findfirst(const char* pattern, FindRecord* rec, int attrib);
 int findnext(FindRecord* rec);
+// "." or "..", which a listing holds besides the subdirectories.
+inline bool dot_entry(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+// findnext that passes over every entry but a subdirectory: what a walk of
+// the tree asks for, in a call per subdirectory rather than per entry.
+#ifdef SYS_DOS
+int findnext_dir(FindRecord* rec);
+#else
+inline int findnext_dir(FindRecord* rec)
+{
+    int r;
+    while ((r = findnext(rec)) == 0 && (!(rec->attrib & attr_directory) || dot_entry(rec->name))) {
+    }
+    return r;
+}
+#endif
 
 // File-type bits of the status mode word, and its permission bits.
 constexpr uint16_t mode_type = 0xF000;

@@ -46,12 +46,14 @@ static_assert(sizeof(FindRecord) == 43, "the find record is the DTA of function 
 // needs no call.
 FindRecord* dta;
 
-void set_dta(FindRecord* rec)
+// Function 1Ah reports no failure: a bare INT 21h, inline where a search
+// goes on.
+__attribute__((always_inline)) inline void set_dta(FindRecord* rec)
 {
     if (rec == dta)
         return;
     uint16_t ax = 0x1A00;
-    walk_call(ax, 0, dos::offset(rec));
+    __asm__ volatile("int $0x21" : "+a"(ax) : "d"(dos::offset(rec)) : "memory");
     dta = rec;
 }
 
@@ -86,7 +88,6 @@ int entered_len = 3 + 63;
 // The record of the status query's own search: static, so that the DTA
 // never points into a stack frame that is gone.
 FindRecord stat_rec;
-Stat complete_stat;
 
 }  // namespace
 
@@ -170,6 +171,7 @@ void release_work()
 int settle_rewrite(const char* work, const char* complete, const char* to)
 {
     path_call(0x4100, work);
+    Stat complete_stat;
     if (stat(complete, &complete_stat) != 0)
         return 0;
     return replace(complete, to) == 0 ? 0 : complete_left;
@@ -188,6 +190,23 @@ int findnext(FindRecord* rec)
     set_dta(rec);
     uint16_t ax = 0x4F00;
     return walk_call(ax, 0, 0) ? 0 : ax;
+}
+
+int findnext_dir(FindRecord* rec)
+{
+    set_dta(rec);
+    for (;;) {
+        // Function 4Fh reads AX alone.
+        uint16_t ax = 0x4F00;
+        uint8_t carry;
+        __asm__ volatile("int $0x21\n\tsetc %[carry]" : "+a"(ax), [carry] "=qm"(carry) : : "cx", "dx", "memory", "cc");
+        if (carry) {
+            dos::record_error(ax);
+            return ax;
+        }
+        if ((rec->attrib & attr_directory) && !dot_entry(rec->name))
+            return 0;
+    }
 }
 
 int stat(const char* path, Stat* st)

@@ -26,8 +26,10 @@ const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 // them, and asks the platform instead whether each could be entered. Each
 // level lists its directory to the end in a find record of its own, going
 // down into each subdirectory as the listing meets it.
-alignas(4) char scan_path[DD_MAXDIR];
-// Room for a name, or for "/*.*", after the longest path.
+// Both have room for a name after the longest path, as each name is copied
+// to both before its length is looked at (a stored path is never longer than
+// its system path), and scan_real for "/*.*".
+alignas(4) char scan_path[DD_MAXDIR + sys::find_name_size];
 alignas(4) char scan_real[DD_MAXDIR + sys::find_name_size];
 int scan_extra;
 DataFile scan_out;   // the tree file being written
@@ -71,26 +73,29 @@ bool stored_cwd(char* buf, int* use_HOME)
     return buf[0] && !sys::strchr(buf, '\\');
 }
 
-// Whether the line reader would give scan_path[start, len) back as it was
-// written. Only the bytes of scan_path[from, len) are looked at: the rest
-// were looked at before.
-bool readable_line(int start, int from, int len)
-{
-    int at = from > start ? from : start;
-    return len - start <= line_max && storable_line(scan_path + at, len - at);
-}
-
-// Copies a name with its NUL to `d`; its length. `*plain` tells whether it
+// Copies a name with its NUL to `d` and to `e`; its length. `*plain` tells whether it
 // holds none of the bytes that the line reader or the normaliser would
-// change: then it needs no other look. One pass, in which most bytes take
-// two compares.
-int copy_name(char* d, const char* name, bool* plain)
+// change: then it needs no other look. Four bytes at a time while none is
+// a NUL, a byte up to Ctrl-Z or a backslash, then byte by byte.
+int copy_name(char* d, char* e, const char* name, bool* plain)
 {
-    bool odd = false;
+    constexpr uint32_t ones = 0x01010101u, highs = 0x80808080u;
     int n = 0;
+    for (; n < sys::find_name_size - 4; n += 4) {
+        uint32_t x;
+        __builtin_memcpy(&x, name + n, 4);
+        // A byte below 80h is at most 1Ah, or a backslash, exactly when its
+        // high bit comes up in the one difference or the other (a borrow
+        // reaches a byte only from one below it that came up).
+        if (((x - 0x1B * ones) | ((x ^ ('\\' * ones)) - ones)) & ~x & highs)
+            break;
+        __builtin_memcpy(d + n, &x, 4);
+        __builtin_memcpy(e + n, &x, 4);
+    }
+    bool odd = false;
     for (;; ++n) {
         unsigned char c = static_cast<unsigned char>(name[n]);
-        d[n] = static_cast<char>(c);
+        d[n] = e[n] = static_cast<char>(c);
         if (c <= 0x1A || c == '\\') {
             if (c == 0)
                 break;
@@ -112,59 +117,55 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
     zux_warn("%s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent, sep, dir);
 }
 
-bool walk(int len, int real, int checked, int* offset, sys::File* outfile);
+bool walk(int len, int sub_at, int at, int offset, sys::File* outfile);
 
 // Walks the subdirectory that `rec` found in the directory of stored path
-// scan_path[0..len), whose system path ends in a separator at
-// scan_real[at - 1].
-void descend(const sys::FindRecord& rec, int len, int at, int* offset, sys::File* outfile)
+// scan_path[0..len), whose subdirectories' names go to scan_path at `sub_at`
+// and to scan_real at `at`. A name that the line reader would not give back
+// makes a line that would not read back: its subtree is left out unlisted.
+void descend(const sys::FindRecord& rec, int len, int sub_at, int at, int offset, sys::File* outfile)
 {
     const char* name = rec.name;
     bool plain;
-    int n = copy_name(scan_real + at, name, &plain);
+    int n = copy_name(scan_real + at, scan_path + sub_at, name, &plain);
     int real_sub = at + n;
     bool fits = real_sub < DD_MAXDIR;
     const char* why = "Cannot enter";
     if (!fits || sys::enterable(&rec, scan_real, real_sub)) {
-        bool root = scan_path[len - 1] == '/';
-        int sub = len + !root + n;
-        int checked = plain ? sub : len;
+        int sub = sub_at + n;
         bool known = fits && sub + scan_extra < DD_MAXDIR;
         if (known) {
-            scan_path[len] = '/';
-            sys::memcpy(scan_path + len + !root, name, size_t(n) + 1);
+            // At a root that is the root's own separator.
+            scan_path[sub_at - 1] = '/';
+            scan_real[real_sub] = '/';
         }
         why = !known ? "Cannot read the path of"
-              : walk(sub, real_sub, checked, offset, outfile) ? nullptr
-                                                              : "Cannot store the path of";
+              : plain && walk(sub, sub + 1, real_sub + 1, offset, outfile) ? nullptr
+                                                          : "Cannot store the path of";
         scan_path[len] = 0;
     }
     if (why)
         left_out(why, scan_path, len, name);
 }
 
-// Writes the line of the directory whose stored path is scan_path[0..len)
-// and whose system path is scan_real[0..real), and walks the directories
-// below it. scan_path[0..checked) is known to read back. False when the line
-// would not read back, and nothing was written.
-bool walk(int len, int real, int checked, int* offset, sys::File* outfile)
+// Writes the line of the directory whose stored path is scan_path[0..len),
+// which holds nothing that the line reader would change, and walks the
+// directories below it (see descend for `sub_at` and `at`; scan_real holds
+// the directory's system path and a separator before `at`). False when the
+// line would be too long to read back, and nothing was written.
+bool walk(int len, int sub_at, int at, int offset, sys::File* outfile)
 {
-    int start = *offset < len ? *offset : len;
-    if (!readable_line(start, checked, len))
+    int start = offset < len ? offset : len;
+    if (len - start > line_max)
         return false;
     sys::fputline(scan_path + start, len - start, outfile);
-    // A system path ends in a separator at a root only (no name that is
-    // walked holds a backslash).
-    char last = scan_real[real - 1];
-    bool real_root = last == '/' || last == '\\';
-    int at = real + !real_root;
-    // The separator where the path needs one, and the mask of every entry.
-    sys::strcpy(scan_real + real, &"/*.*"[real_root]);
+    // The mask of every entry, with its NUL.
+    __builtin_memcpy(scan_real + at, "*.*", 4);
     sys::FindRecord rec;
     int r = sys::findfirst(scan_real, &rec, dd_all_entries | sys::find_names_only);
-    for (; r == 0; r = sys::findnext(&rec)) {
+    for (; r == 0; r = sys::findnext_dir(&rec)) {
         if ((rec.attrib & sys::attr_directory) && !SpecialDir(rec.name))
-            descend(rec, len, at, offset, outfile);
+            descend(rec, len, sub_at, at, offset, outfile);
     }
     // DOSBox, for one, finds a directory whose listing its path limit forbids.
     if (r != sys::no_more_files)
@@ -186,7 +187,14 @@ bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
             int len = int(sys::strlen(scan_path));
             int real = int(sys::strlen(scan_real));
             scan_extra = real - len;
-            bool written = walk(len, real, 0, offset, outfile);
+            // A system path ends in a separator at a root only, and so does
+            // a stored path.
+            char last = scan_real[real - 1];
+            int at = real + (last != '/' && last != '\\');
+            scan_real[real] = '/';
+            int start = *offset < len ? *offset : len;
+            bool written = storable_line(scan_path + start, len - start) &&
+                           walk(len, len + (scan_path[len - 1] != '/'), at, *offset, outfile);
             // The platform may have entered directories to see that it could:
             // the drive is left in the parent of `dir`, as a walk that came
             // back up would leave it.

@@ -330,19 +330,24 @@ TEST_F(Scanner, PathsTooLongForABufferAreLeftOut)
 
 // A path of 127 characters, or one holding a byte that ends or cuts a line,
 // would read back as another line or as "line too long": such a directory is
-// left out with its subtree and named, and the scan goes on.
+// left out with its subtree and named, and the scan goes on. Names are looked
+// at four bytes at a time: such a byte is found wherever it stands, also
+// beside bytes with the high bit set, and other control bytes and high bytes
+// (DCh is a backslash with the high bit) are kept.
 TEST_F(Scanner, OnlyLinesThatReadBackAreWritten)
 {
     const std::string fits = "c:/" + std::string(DD_MAXDIR - 2 - 3, 'F');   // 126 characters
     const std::string over = "c:/" + std::string(DD_MAXDIR - 1 - 3, 'O');   // 127
-    const std::string odd[] = {"c:/A\rB", "c:/A\nB", "c:/A\x1A" "B"};
-    for (const std::string& d : {fits, over, odd[0], odd[1], odd[2], std::string("c:/OK/IN")})
+    const std::string odd[] = {"c:/A\rB", "c:/A\nB", "c:/A\x1A" "B", "c:/ABCDEFG\rH", "c:/\x9B\xE9\x9B\xE9\x1A\x9B\xE9\x9B\xE9"};
+    const std::string kept[] = {"c:/OK/ABCDE\x07" "FG", "c:/OK/\xDC\xDC\xDC\xDC\xDC\x9B\x9B\x9B.\x1B\x1B"};
+    for (const std::string& d : {fits, over, odd[0], odd[1], odd[2], odd[3], odd[4], std::string("c:/OK/IN"), kept[0], kept[1]})
         ASSERT_TRUE(fake::make_dirs(("C:\\" + d.substr(3)).c_str())) << d;
     ASSERT_TRUE(fake::make_dirs(("C:\\" + odd[0].substr(3) + "\\BELOW").c_str()));
     scan("c:/", "c:/treedata.zux", fullPaths, writeTree, &on);
-    EXPECT_EQ(lines({"c:/", fits.c_str(), "c:/OK", "c:/OK/IN"}), fake::file("C:\\TREEDATA.ZUX"));
+    EXPECT_EQ(lines({"c:/", fits.c_str(), "c:/OK", "c:/OK/IN", kept[0].c_str(), kept[1].c_str()}),
+              fake::file("C:\\TREEDATA.ZUX"));
     std::string named;
-    for (std::string d : {over, odd[0], odd[1], odd[2]}) {
+    for (std::string d : {over, odd[0], odd[1], odd[2], odd[3], odd[4]}) {
         if (d == odd[1])
             d.insert(4, "\r");   // the text mode's line end
         named += "Zux: Cannot store the path of " + d + ": left out with its subdirectories.\r\n";
