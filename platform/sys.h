@@ -252,11 +252,6 @@ void fwidebuf(File* f, int size);
 // which takes `size` bytes where the heap has room (fwidebuf, for the rest
 // of the run): for many lines at once. 0 ends that, writing what it kept.
 void hold_output(int size);
-// Room for a line of `n` bytes, which hold no "\n", in the buffer of `f`, a
-// stream that keeps its lines (a file, or the standard output held), with
-// the platform's line end after it: the caller puts the bytes there. Null
-// when the buffer cannot hold it: fputline then writes the line.
-char* fline(File* f, int n);
 int feof(File* f);
 int ferror(File* f);
 // Discards what is buffered for reading, so that the next read asks the

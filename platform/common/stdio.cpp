@@ -275,22 +275,6 @@ void hold_output(int size)
         drain(&std_out);
 }
 
-char* fline(File* f, int n)
-{
-    bool crlf = f->text && raw::crlf;
-    int need = n + 1 + crlf;
-    if (f->cap - f->len < need)
-        drain(f);
-    if (f->cap - f->len < need)
-        return nullptr;
-    char* at = f->buf + f->len;
-    f->len += need;
-    if (crlf)
-        at[n] = '\r';
-    at[n + crlf] = '\n';
-    return at;
-}
-
 void output_by_lines(bool lines)
 {
     out_lines = std_out.per_line = lines;

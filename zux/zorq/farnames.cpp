@@ -302,11 +302,6 @@ int far_length(FarAddr s)
     return s ? length_of(s) : 0;
 }
 
-void far_copy(char* d, FarAddr s, int n)
-{
-    sys::far_read(d, s + sizeof(FarString), size_t(n));
-}
-
 // A string's bytes never change and are never reused while the set lives,
 // so a view that holds the string asked for is its copy still.
 text far_view(FarNames* f, FarAddr s)

@@ -36,10 +36,8 @@ bool far_add_unique(FarNames* f, sys::slot_t& size, const char* t, size_t length
 // Out of the index; 0 does nothing.
 void release_far_string(FarNames* f, sys::FarAddr s);
 
-// The length of the string at `s`, which is not 0, and its first `n` bytes
-// copied to `d`.
+// The length of the string at `s`; 0 for 0.
 int far_length(sys::FarAddr s);
-void far_copy(char* d, sys::FarAddr s, int n);
 
 // A near copy of the string at `s`, in one of two views, so that the last
 // two strings read stay valid together; null for 0.

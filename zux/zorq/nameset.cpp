@@ -182,16 +182,6 @@ int elementLengthAtNamesetArray(sys::slot_t position, nameset set)
     return t ? int(sys::strlen(t)) : 0;
 }
 
-void copyElementAtNamesetArray(sys::slot_t position, char* d, int n, nameset set)
-{
-    if (n <= 0)
-        return;
-    if (set->far)
-        zorq::far_copy(d, zorq::far_slot(set->far, position), n);
-    else
-        sys::memcpy(d, set->array[position], size_t(n));
-}
-
 void exchangeNamesetElements(sys::slot_t i, sys::slot_t j, nameset set)
 {
     if (!set || !zorq::in_range(i, set->size) || !zorq::in_range(j, set->size))

@@ -47,10 +47,8 @@ void insertElementAtNamesetArray(text t, sys::slot_t position, nameset set);
 void removeElementAtNamesetArray(sys::slot_t position, nameset set, int16_t FreeAtPos);
 text elementAtNamesetArray(sys::slot_t position, nameset set);
 // The length of the string of a slot (0 for a null slot or a position
-// outside the set), and its `n` bytes, that length, copied to `d` without
-// the NUL: a string of a far set read in one copy.
+// outside the set), known without reading a far set's string.
 int elementLengthAtNamesetArray(sys::slot_t position, nameset set);
-void copyElementAtNamesetArray(sys::slot_t position, char* d, int n, nameset set);
 // Exchanges two slots; positions outside the set change nothing.
 void exchangeNamesetElements(sys::slot_t i, sys::slot_t j, nameset set);
 // Sorts the slots left to right by their strings, as unsigned bytes, a null
