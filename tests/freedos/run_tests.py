@@ -345,9 +345,12 @@ def check_given_up(b):
 
 # ------------------------------------------------ Ctrl-Break in a scan
 
-# The tree of the DOSBox suite's cut scan, SRC scanned last: long enough for
-# a key to arrive while the first scan writes.
+# The tree of the DOSBox suite's cut scan with a directory below each of
+# its 400, SRC scanned last: long enough for a key to arrive while the first
+# scan writes, on the fastest system and a busy host alike.
 REWRITE = case_module("zux_rewrite")
+BREAK_TREE = [f"{d}/E" for d in REWRITE.BIG[:-1]] + REWRITE.BIG[-1:]
+BREAK_LINES = len(REWRITE.BIG_LINES) + len(REWRITE.BIG) - 1
 
 
 def broken_scan_machine(build, kernel):
@@ -358,7 +361,7 @@ def broken_scan_machine(build, kernel):
         zux = f.read()
     return fdrun.Machine(batch=["BREAK ON", "C:", "CD \\", "A:\\ZUX.EXE src", "DIR C:\\ > A:\\LEFT.TXT",
                                 "ECHO The next run.", "A:\\ZUX.EXE src > A:\\OUT.TXT", "CD > A:\\CWD.TXT"],
-                         files={"ZUX.EXE": zux}, kernel=kernel, case=Case("tree", "ZUX.EXE", dirs=REWRITE.BIG),
+                         files={"ZUX.EXE": zux}, kernel=kernel, case=Case("tree", "ZUX.EXE", dirs=BREAK_TREE),
                          steps=(br.WaitScreen("Please wait"), br.Key("ctrl-pause"),
                                 br.WaitScreen("Terminate batch"), br.Key("n"), br.WaitScreen("The next run.")))
 
@@ -373,7 +376,7 @@ def check_broken_scan(b):
     assert b.a["OUT.TXT"].endswith(b"-> /ZZ/SRC\r\n"), b.a["OUT.TXT"]
     assert b.a["CWD.TXT"] == b"C:\\ZZ\\SRC\r\n", b.a["CWD.TXT"]
     with open(os.path.join(b.root, "C", "TREEDATA.ZUX"), "rb") as f:
-        assert f.read().count(b"\r\n") == len(REWRITE.BIG_LINES), "the tree data file is not whole"
+        assert f.read().count(b"\r\n") == BREAK_LINES, "the tree data file is not whole"
     assert not os.path.exists(os.path.join(b.root, "C", "TREEDATA.ZU$")), "the work file is left"
 
 
