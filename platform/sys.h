@@ -367,16 +367,19 @@ inline bool dot_entry(const char* name)
 {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
-// findnext that passes over every entry but a subdirectory: what a walk of
-// the tree asks for, in a call per subdirectory rather than per entry.
+// The next subdirectory of a listing, passing over every other entry: with
+// a pattern the listing begins, as findfirst with `attrib` begins it; with
+// none it goes on in `rec`, as findnext does. What a walk of the tree asks
+// for, in a call per subdirectory rather than per entry. On DOS the pattern
+// begins with a drive.
 #ifdef SYS_DOS
-int findnext_dir(FindRecord* rec);
+int find_subdir(const char* pattern, FindRecord* rec, int attrib);
 #else
-inline int findnext_dir(FindRecord* rec)
+inline int find_subdir(const char* pattern, FindRecord* rec, int attrib)
 {
-    int r;
-    while ((r = findnext(rec)) == 0 && (!(rec->attrib & attr_directory) || dot_entry(rec->name))) {
-    }
+    int r = pattern ? findfirst(pattern, rec, attrib) : findnext(rec);
+    while (r == 0 && (!(rec->attrib & attr_directory) || dot_entry(rec->name)))
+        r = findnext(rec);
     return r;
 }
 #endif

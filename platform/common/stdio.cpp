@@ -89,6 +89,24 @@ bool put_raw(File* f, const char* s, int n)
     return true;
 }
 
+// Copies `n` bytes to `to`; the end of the copy. On DOS four bytes a string
+// step and the last few one at a time: a step costs about the same whatever
+// its width, and a line is copied for every directory a scan lists.
+char* copy_out(char* to, const char* s, int n)
+{
+#ifdef SYS_DOS
+    int words = n >> 2;
+    __asm__ volatile("rep movsl\n\tmov %[rest], %%cx\n\trep movsb"
+                     : "+D"(to), "+S"(s), "+c"(words)
+                     : [rest] "rm"(static_cast<uint16_t>(n & 3))
+                     : "memory");
+    return to;
+#else
+    memcpy(to, s, static_cast<size_t>(n));
+    return to + n;
+#endif
+}
+
 // Writes `n` bytes that hold no "\n", then the platform's line end: in one
 // copy where the buffer has room for both.
 bool put_line(File* f, const char* s, int n)
@@ -96,9 +114,7 @@ bool put_line(File* f, const char* s, int n)
     bool crlf = f->text && raw::crlf;
     if (f->cap - f->len < n + 2)
         return put_raw(f, s, n) && put_raw(f, "\r\n" + !crlf, 2 - !crlf);
-    char* to = f->buf + f->len;
-    memcpy(to, s, static_cast<size_t>(n));
-    to += n;
+    char* to = copy_out(f->buf + f->len, s, n);
     if (crlf)
         *to++ = '\r';
     *to++ = '\n';

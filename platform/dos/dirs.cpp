@@ -192,16 +192,22 @@ int findnext(FindRecord* rec)
     return walk_call(ax, 0, 0) ? 0 : ax;
 }
 
-int findnext_dir(FindRecord* rec)
+// Function 4Eh or 4Fh, then 4Fh until a subdirectory is found (4Fh reads
+// AX alone). The end of the entries is the one failure that every listing
+// meets: no error of the system's, so it leaves the last one as it was.
+int find_subdir(const char* pattern, FindRecord* rec, int attrib)
 {
     set_dta(rec);
-    for (;;) {
-        // Function 4Fh reads AX alone.
-        uint16_t ax = 0x4F00;
+    uint16_t ax = pattern ? 0x4E00 : 0x4F00;
+    for (;; ax = 0x4F00) {
         uint8_t carry;
-        __asm__ volatile("int $0x21\n\tsetc %[carry]" : "+a"(ax), [carry] "=qm"(carry) : : "cx", "dx", "memory", "cc");
+        __asm__ volatile("int $0x21\n\tsetc %[carry]"
+                         : "+a"(ax), [carry] "=qm"(carry)
+                         : "c"(static_cast<uint16_t>(attrib & ~find_names_only)), "d"(dos::offset(pattern))
+                         : "memory", "cc");
         if (carry) {
-            dos::record_error(ax);
+            if (ax != no_more_files)
+                dos::record_error(ax);
             return ax;
         }
         if ((rec->attrib & attr_directory) && !dot_entry(rec->name))

@@ -4,7 +4,6 @@
 #include "zux/database/curdir.h"
 #include "zux/database/datafile.h"
 #include "zux/database/direnum.h"
-#include "zux/database/dirqueue.h"
 #include "zux/database/lines.h"
 #include "zux/database/pathnorm.h"
 #include "zux/database/treefile.h"
@@ -18,20 +17,20 @@ constexpr char fallback_name[] = "/treedata.zux";
 constexpr int tree_buffer = 16384;
 const char* const fallback_vars[] = {"TEMP", "TMP", "TMPDIR"};
 
-// Shared by every level of a walk. scan_path holds the stored path of the
-// directory being listed, built name by name as the walk goes down, the same
-// path that the system would report there, which is scan_extra characters
-// longer (the drive that the stored form drops). scan_real holds that system
-// path, by which each directory is listed: the walk changes into none of
-// them, and asks the platform instead whether each could be entered. Each
-// level lists its directory to the end in a find record of its own, going
-// down into each subdirectory as the listing meets it.
-// Both have room for a name after the longest path, as each name is copied
-// to both before its length is looked at (a stored path is never longer than
-// its system path), and scan_real for "/*.*".
+// Shared by every level of a walk. scan_path holds the system path of the
+// directory being listed, built name by name as the walk goes down: its
+// first scan_extra characters are the drive, which the stored form drops,
+// and the rest is the directory's stored path. Each line is written from
+// scan_line on (a relative tree file cuts its root's path off) to
+// scan_file. The walk changes into no directory, and asks the platform
+// instead whether each could be entered. Each level lists its directory to
+// the end in a find record of its own, going down into each subdirectory as
+// the listing meets it. There is room for a name after the longest path, as
+// each name is copied before its length is looked at, and for "/*.*".
 alignas(4) char scan_path[DD_MAXDIR + sys::find_name_size];
-alignas(4) char scan_real[DD_MAXDIR + sys::find_name_size];
 int scan_extra;
+int scan_line;
+sys::File* scan_file;
 DataFile scan_out;   // the tree file being written
 // The name of a fallback tree file, which names it while it is written.
 char fallback[DD_MAXDIR];
@@ -73,11 +72,11 @@ bool stored_cwd(char* buf, int* use_HOME)
     return buf[0] && !sys::strchr(buf, '\\');
 }
 
-// Copies a name with its NUL to `d` and to `e`; its length. `*plain` tells whether it
+// Copies a name with its NUL to scan_path at `at`; its length. `*plain` tells whether it
 // holds none of the bytes that the line reader or the normaliser would
 // change: then it needs no other look. Four bytes at a time while none is
 // a NUL, a byte up to Ctrl-Z or a backslash, then byte by byte.
-int copy_name(char* d, char* e, const char* name, bool* plain)
+int copy_name(int at, const char* name, bool* plain)
 {
     constexpr uint32_t ones = 0x01010101u, highs = 0x80808080u;
     int n = 0;
@@ -89,13 +88,12 @@ int copy_name(char* d, char* e, const char* name, bool* plain)
         // reaches a byte only from one below it that came up).
         if (((x - 0x1B * ones) | ((x ^ ('\\' * ones)) - ones)) & ~x & highs)
             break;
-        __builtin_memcpy(d + n, &x, 4);
-        __builtin_memcpy(e + n, &x, 4);
+        __builtin_memcpy(scan_path + at + n, &x, 4);
     }
     bool odd = false;
     for (;; ++n) {
         unsigned char c = static_cast<unsigned char>(name[n]);
-        d[n] = e[n] = static_cast<char>(c);
+        scan_path[at + n] = static_cast<char>(c);
         if (c <= 0x1A || c == '\\') {
             if (c == 0)
                 break;
@@ -117,59 +115,55 @@ __attribute__((noinline)) void left_out(const char* why, const char* parent, int
     zux_warn("%s %.*s%s%s: left out with its subdirectories.\n", why, parent_len, parent, sep, dir);
 }
 
-bool walk(int len, int sub_at, int at, int offset, sys::File* outfile);
+bool walk(int end);
 
-// Walks the subdirectory that `rec` found in the directory of stored path
-// scan_path[0..len), whose subdirectories' names go to scan_path at `sub_at`
-// and to scan_real at `at`. A name that the line reader would not give back
-// makes a line that would not read back: its subtree is left out unlisted.
-void descend(const sys::FindRecord& rec, int len, int sub_at, int at, int offset, sys::File* outfile)
+// Walks the subdirectory that `rec` found in the directory of system path
+// scan_path[0..end), whose subdirectories' names go to scan_path at `at`.
+// A name that the line reader would not give back makes a line that would
+// not read back: its subtree is left out unlisted.
+void descend(const sys::FindRecord& rec, int end, int at)
 {
     const char* name = rec.name;
     bool plain;
-    int n = copy_name(scan_real + at, scan_path + sub_at, name, &plain);
-    int real_sub = at + n;
-    bool fits = real_sub < DD_MAXDIR;
-    const char* why = "Cannot enter";
-    if (!fits || sys::enterable(&rec, scan_real, real_sub)) {
-        int sub = sub_at + n;
-        bool known = fits && sub + scan_extra < DD_MAXDIR;
-        if (known) {
-            // At a root that is the root's own separator.
-            scan_path[sub_at - 1] = '/';
-            scan_real[real_sub] = '/';
-        }
-        why = !known ? "Cannot read the path of"
-              : plain && walk(sub, sub + 1, real_sub + 1, offset, outfile) ? nullptr
-                                                          : "Cannot store the path of";
-        scan_path[len] = 0;
+    int sub = at + copy_name(at, name, &plain);
+    const char* why = "Cannot read the path of";
+    if (sub < DD_MAXDIR) {
+        why = "Cannot enter";
+        if (sys::enterable(&rec, scan_path, sub))
+            why = plain && walk(sub) ? nullptr : "Cannot store the path of";
     }
     if (why)
-        left_out(why, scan_path, len, name);
+        left_out(why, scan_path + scan_extra, end - scan_extra, name);
 }
 
-// Writes the line of the directory whose stored path is scan_path[0..len),
+// Writes the line of the directory whose system path is scan_path[0..end),
 // which holds nothing that the line reader would change, and walks the
-// directories below it (see descend for `sub_at` and `at`; scan_real holds
-// the directory's system path and a separator before `at`). False when the
-// line would be too long to read back, and nothing was written.
-bool walk(int len, int sub_at, int at, int offset, sys::File* outfile)
+// directories below it. False when the line would be too long to read back,
+// and nothing was written.
+bool walk(int end)
 {
-    int start = offset < len ? offset : len;
-    if (len - start > line_max)
+    int from = scan_line < end ? scan_line : end;
+    if (end - from > line_max)
         return false;
-    sys::fputline(scan_path + start, len - start, outfile);
-    // The mask of every entry, with its NUL.
-    __builtin_memcpy(scan_real + at, "*.*", 4);
+    sys::fputline(scan_path + from, end - from, scan_file);
+    // A root's path ends in its separator.
+    int at = end;
+    if (scan_path[end - 1] != '/')
+        scan_path[at++] = '/';
+    // The mask of every entry, with its NUL, in one store.
+    constexpr uint32_t every_entry = '*' | '.' << 8 | '*' << 16;
+    __builtin_memcpy(scan_path + at, &every_entry, 4);
     sys::FindRecord rec;
-    int r = sys::findfirst(scan_real, &rec, dd_all_entries | sys::find_names_only);
-    for (; r == 0; r = sys::findnext_dir(&rec)) {
-        if ((rec.attrib & sys::attr_directory) && !SpecialDir(rec.name))
-            descend(rec, len, sub_at, at, offset, outfile);
+    const char* pattern = scan_path;
+    int r;
+    while ((r = sys::find_subdir(pattern, &rec, dd_all_entries | sys::find_names_only)) == 0) {
+        pattern = nullptr;
+        descend(rec, end, at);
     }
     // DOSBox, for one, finds a directory whose listing its path limit forbids.
     if (r != sys::no_more_files)
-        zux_warn("Cannot list %.*s to the end: subdirectories may be left out.\n", len, scan_path);
+        zux_warn("Cannot list %.*s to the end: subdirectories may be left out.\n", end - scan_extra,
+                 scan_path + scan_extra);
     return true;
 }
 
@@ -180,26 +174,29 @@ bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
     if (!dir)
         return false;
     const char* why = "Cannot enter";
+    // The stored path of `dir`, and then of its parent.
+    char stored[DD_MAXDIR];
     if (sys::chdir(dir) == 0) {
         // Without its full path a directory gets no line, and neither do the
-        // ones below it, whose paths are longer still.
-        if (sys::getcwd(scan_real, DD_MAXDIR) && stored_cwd(scan_path, use_HOME)) {
-            int len = int(sys::strlen(scan_path));
-            int real = int(sys::strlen(scan_real));
-            scan_extra = real - len;
-            // A system path ends in a separator at a root only, and so does
-            // a stored path.
-            char last = scan_real[real - 1];
-            int at = real + (last != '/' && last != '\\');
-            scan_real[real] = '/';
-            int start = *offset < len ? *offset : len;
-            bool written = storable_line(scan_path + start, len - start) &&
-                           walk(len, len + (scan_path[len - 1] != '/'), at, *offset, outfile);
+        // ones below it, whose paths are longer still. The stored form is
+        // never the longer: it drops the drive or keeps it.
+        int len = 0, end = -1;
+        if (sys::getcwd(scan_path, DD_MAXDIR) && stored_cwd(stored, use_HOME)) {
+            len = int(sys::strlen(stored));
+            end = int(sys::strlen(scan_path));
+        }
+        if (end >= len) {
+            scan_extra = end - len;
+            scan_line = scan_extra + *offset;
+            scan_file = outfile;
+            sys::memcpy(scan_path + scan_extra, stored, size_t(len) + 1);
+            int from = *offset < len ? *offset : len;
+            bool written = storable_line(stored + from, len - from) && walk(end);
             // The platform may have entered directories to see that it could:
             // the drive is left in the parent of `dir`, as a walk that came
             // back up would leave it.
-            scan_real[real] = 0;
-            sys::chdir(scan_real);
+            scan_path[end] = 0;
+            sys::chdir(scan_path);
             sys::chdir("..");
             if (written)
                 return true;
@@ -209,8 +206,7 @@ bool finddirs(const char* dir, int* offset, sys::File* outfile, int* use_HOME)
             why = "Cannot read the path of";
         }
     }
-    char parent[DD_MAXDIR];
-    left_out(why, parent, stored_cwd(parent, use_HOME) ? int(sys::strlen(parent)) : 0, dir);
+    left_out(why, stored, stored_cwd(stored, use_HOME) ? int(sys::strlen(stored)) : 0, dir);
     return false;
 }
 
