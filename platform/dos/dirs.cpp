@@ -27,15 +27,13 @@ bool cwd_of(int drive, char* buf)
 // INT 21h for the calls a directory walk makes for every directory and
 // entry (and the setting of the DTA between them), which pass AX, CX and DX
 // and get AX back: inline, without the call of dos::call. A failure's code
-// is recorded as dos::call records it.
+// is recorded as dos::call records it, but for the end of a listing's
+// entries: every listing meets it, and it is no error of the system's.
 __attribute__((always_inline)) inline bool walk_call(uint16_t& ax, uint16_t cx, uint16_t dx)
 {
-    uint8_t carry;
-    __asm__ volatile("int $0x21\n\tsetc %[carry]"
-                     : "+a"(ax), "+c"(cx), "+d"(dx), [carry] "=qm"(carry)
-                     :
-                     : "memory", "cc");
-    if (carry)
+    bool carry;
+    __asm__ volatile("int $0x21" : "+a"(ax), "+c"(cx), "+d"(dx), "=@ccc"(carry) : : "memory");
+    if (carry && ax != no_more_files)
         dos::record_error(ax);
     return !carry;
 }
@@ -193,23 +191,16 @@ int findnext(FindRecord* rec)
 }
 
 // Function 4Eh or 4Fh, then 4Fh until a subdirectory is found (4Fh reads
-// AX alone). The end of the entries is the one failure that every listing
-// meets: no error of the system's, so it leaves the last one as it was.
+// AX alone).
 int find_subdir(const char* pattern, FindRecord* rec, int attrib)
 {
     set_dta(rec);
     uint16_t ax = pattern ? 0x4E00 : 0x4F00;
+    auto cx = static_cast<uint16_t>(attrib & ~find_names_only);
+    uint16_t dx = dos::offset(pattern);
     for (;; ax = 0x4F00) {
-        uint8_t carry;
-        __asm__ volatile("int $0x21\n\tsetc %[carry]"
-                         : "+a"(ax), [carry] "=qm"(carry)
-                         : "c"(static_cast<uint16_t>(attrib & ~find_names_only)), "d"(dos::offset(pattern))
-                         : "memory", "cc");
-        if (carry) {
-            if (ax != no_more_files)
-                dos::record_error(ax);
+        if (!walk_call(ax, cx, dx))
             return ax;
-        }
         if ((rec->attrib & attr_directory) && !dot_entry(rec->name))
             return 0;
     }

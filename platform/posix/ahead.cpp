@@ -15,14 +15,10 @@
 // lists it; dropped while pending, the thread that takes it off frees it;
 // dropped while being listed, the thread that lists it frees it; dropped
 // when listed, the walk frees it.
-#include <errno.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sched.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -96,13 +92,7 @@ void list_node(Node* n)
         fd = dup(n->tree->fd);
         n->enters = true;
     } else {
-        std::string sub = n->path + "/.";
-        open_how how{};
-        how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-        how.resolve = RESOLVE_NO_SYMLINKS;
-        fd = int(syscall(SYS_openat2, n->tree->fd, sub.c_str(), &how, sizeof how));
-        if (fd < 0 && errno == ENOSYS)
-            fd = openat(n->tree->fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = open_below(n->tree->fd, n->path.c_str());
         n->enters = fd >= 0 || enters_unread(n->tree->fd, n->path.c_str());
     }
     Listing* l = list_open(fd);
@@ -117,7 +107,7 @@ void list_node(Node* n)
     int in = walk::pruned_in(full.c_str(), full.size());
     while (dirent64* e = list_next(l)) {
         const char* name = e->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        if (dot_entry(name))
             continue;
         if (is_directory(l->fd, e) != 1)
             continue;

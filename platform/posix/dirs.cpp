@@ -71,17 +71,17 @@ void list_close(Listing* l)
     pool = l;
 }
 
-int open_below(int dir, const char* name)
+int open_below(int dir, const char* path)
 {
-    // "name/." passes through the directory, as entering it would: the
+    // "path/." passes through the directory, as entering it would: the
     // open needs its search permission as well as its read permission.
-    char sub[NAME_MAX + 3];
-    size_t n = ::strlen(name);
-    if (n > NAME_MAX) {
+    char sub[PATH_MAX];
+    size_t n = ::strlen(path);
+    if (n + 3 > sizeof sub) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    ::memcpy(sub, name, n);
+    ::memcpy(sub, path, n);
     ::memcpy(sub + n, "/.", 3);
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;

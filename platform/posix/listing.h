@@ -1,5 +1,5 @@
 // The host's directory listings, shared by the directory calls (dirs.cpp)
-// and the walk that lists directories ahead on other threads (walk.cpp).
+// and the walk that lists directories ahead on other threads (ahead.cpp).
 #pragma once
 
 #include <dirent.h>
@@ -35,11 +35,11 @@ Listing* list_open(int fd);
 dirent64* list_next(Listing* l);
 void list_close(Listing* l);
 
-// The directory `name` of the open directory `dir`, opened to be listed
-// and only where it can be entered (its search permission, as a change of
-// directory would need); -1 otherwise, with errno set. No symbolic link is
-// followed.
-int open_below(int dir, const char* name);
+// The directory at `path` below the open directory `dir` (a name, or names
+// joined by '/'), opened to be listed and only where it can be entered (its
+// search permission, as a change of directory would need); -1 otherwise,
+// with errno set. No symbolic link is followed.
+int open_below(int dir, const char* path);
 // Whether a directory that open_below could not open can be entered all
 // the same (it cannot be read).
 bool enters_unread(int dir, const char* name);

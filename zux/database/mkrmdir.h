@@ -3,8 +3,6 @@
 // with everything below it.
 #pragma once
 
-#include <stdint.h>
-
 // Makes one directory (its parent must exist) and appends its stored form to
 // `treefile`. `path` is a path buffer, normalised in place.
 void makeDir(char* path, const char* treefile, int* use_HOME);

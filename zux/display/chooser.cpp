@@ -589,7 +589,8 @@ sys::slot_t zux_get_int()
     size_t len = sys::strlen(buffer);
     if (len > 0)
         buffer[len - 1] = 0;
-    // The cast keeps the low 16 bits; a number beyond the long range comes
-    // clamped, and its low bits make -1 or 0, a choice of nothing.
+    // The cast keeps the low bits, as many as a slot position has; a number
+    // beyond the long range comes clamped, and its low bits make -1 or 0, a
+    // choice of nothing.
     return static_cast<sys::slot_t>(static_cast<unsigned long>(sys::strtol(buffer, nullptr, 10)));
 }
